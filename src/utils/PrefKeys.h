@@ -62,4 +62,7 @@ inline constexpr PrefKey lastAttemptTime{"lastAttemptTime"};
 inline constexpr PrefKey givenAttemptTimes{"givenAttemptTimes"};
 // The card or mobile orders saved unpaid, one per sale, with the body each was saved from.
 inline constexpr PrefKey unpaidOrders{"unpaidOrders"};
+// Per table party: the dishes this till placed on the table's order and what the kitchen has
+// been sent of each, until the party ends.
+inline constexpr PrefKey tableKitchen{"tableKitchen"};
 } // namespace PrefKeys

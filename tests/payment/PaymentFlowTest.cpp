@@ -1,6 +1,7 @@
 // Paying on the settlement page with the real handlers: the save, the member update, speech,
 // printing on FakePrinter, the cart and member reset and the success dialog's count-down.
 #include "payment/PaymentFixture.h"
+#include "routes/cashier/common/TableKitchen.h"
 
 #include "routes/common/PostAttempts.h"
 
@@ -115,6 +116,8 @@ TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
 
 // A table's dishes reach the kitchen when they are ordered: its payment sends the kitchen only
 // what never went there, and a kitchen printer with nothing new gets no job at all.
+// A paid table's kitchen ticket holds what the kitchen's record of the table says it has not had
+// of the dishes this till placed: never judged by a line's state, never another till's dish.
 TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
 {
     SettlementController::updatePrintTicketSwitch(true);
@@ -125,23 +128,38 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
     struct Case {
         const char* what;
         std::vector<qint64> states; // of Goods 1, Goods 2...: 0 ordered at the table, -1 never
+        std::vector<int> placed; // the goods this till placed on the table's order
+        std::vector<int> cooked; // those the kitchen had
         const char* kitchenHas; // none: the kitchen gets no job
     };
     const Case cases[] = {
-        {"every dish ordered at the table", {0, 0}, nullptr},
-        {"one dish never ordered", {0, -1}, "1.Goods 2 x 1"},
+        {"every dish cooked", {0, 0}, {1, 2}, {1, 2}, nullptr},
+        {"one dish placed, its ticket never printed", {0, 0}, {1, 2}, {1}, "1.Goods 2 x 1"},
+        {"a dish its line calls not ordered, cooked already", {0, -1}, {1, 2}, {1, 2}, nullptr},
+        {"another till's dish", {0, 0}, {1}, {1}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         printer.clear();
         kitchen.clear();
+        tablekitchen::end(108);
         std::vector<GoodsBean> goods;
+        std::vector<GoodsBean> placed;
+        std::vector<GoodsBean> cooked;
         for (qint64 state : c.states) {
-            GoodsBean dish = line(qint64(goods.size() + 1), 6, 1);
+            const int number = int(goods.size() + 1);
+            GoodsBean dish = line(number, 6, 1);
             dish.commodityExtraType = 1;
             dish.orderStatus = state;
+            dish.addMaterialId = QStringLiteral("dish-%1").arg(number);
+            if (std::count(c.placed.begin(), c.placed.end(), number))
+                placed.push_back(dish);
+            if (std::count(c.cooked.begin(), c.cooked.end(), number))
+                cooked.push_back(dish);
             goods.push_back(dish);
         }
+        tablekitchen::placed(108, placed);
+        tablekitchen::sent(108, cooked);
         SettleInfoParam order = sale(goods);
         order.industryMode = IndustryMode::restaurant;
         DeskModel desk;
@@ -164,11 +182,14 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
             ASSERT_TRUE(kitchen.waitForClosed(1));
             EXPECT_TRUE(kitchen.allBytes().contains(c.kitchenHas)) << kitchen.allBytes().toStdString();
             EXPECT_FALSE(kitchen.allBytes().contains("Goods 1"));
+            // Told once: nothing of it is due any more.
+            EXPECT_TRUE(tablekitchen::due(108, goods).empty());
         }
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
         toasts.clear();
     }
+    tablekitchen::end(108);
     PrintTemplates::kitchen() = nullptr;
 }
 

@@ -376,11 +376,11 @@ TEST_F(DeskOperationsTest, PlaceOrderOrSettleWithoutAnAnswerAsksAsASaleDoes)
     }
 }
 
-// Two dishes placed without an answer (the back office saved them), left for later; one is
-// deleted and the other placed again: that one is the new order's, so the held order keeps only
-// the deleted dish, which the read after the save finds ordered and sends to the kitchen. Each
-// dish once, also when a look-up finds that order again.
-TEST_F(DeskOperationsTest, APlaceOrderSendingHeldDishesAgainTakesThemOutOfTheHeldOne)
+// Two dishes placed without an answer (the back office saved them), left for later. A held dish
+// cannot be deleted while its order's fate is unknown (the back office may hold it: deleted here
+// it would come back ordered, cooked and billed); the next Place order sends both again, and the
+// kitchen gets each dish once, on its order's number, also when a look-up finds that order again.
+TEST_F(DeskOperationsTest, AHeldDishStaysAndGoesWithTheNextPlaceOrderOnce)
 {
     postattempts::forgetAll();
     const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
@@ -418,34 +418,36 @@ TEST_F(DeskOperationsTest, APlaceOrderSendingHeldDishesAgainTakesThemOutOfTheHel
     ASSERT_EQ(postattempts::unknownHere().size(), 1u);
     EXPECT_EQ(placeorder::placedIn(postattempts::unknownHere().front().extra).size(), 2);
 
-    // Dish 2 deleted here; Place order asks about the held order (dish 2 stays with it), and
-    // goes on.
+    // Deleting dish 2 is refused and says why; it stays in the cart.
+    toasts.clear();
     ASSERT_TRUE(run(cart->removeGoods((*(*cart->deskList[0].orderGroups)[0].goods)[1])));
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.first(), text("str_table_dish_fate_unknown"));
+    EXPECT_EQ((*cart->deskList[0].orderGroups)[0].goods->size(), 2u);
     const postattempts::Attempt first = postattempts::unknownHere().front();
     cart->placeOrder();
     const QStringList asked = answerQuestion(1);
-    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("Dish 2"))) << asked.join(u'|').toStdString();
     EXPECT_EQ(asked.value(0),
-              Messages::text(QStringLiteral("str_place_order_ask_held"),
+              Messages::text(QStringLiteral("str_place_order_ask_held_sends"),
                              {first.place, first.time, unknownattempts::goodsText(first)}));
     ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
-    // Dish 1 goes with the new order; the table's read after it shows dish 2 ordered, so the
-    // held order was saved and dish 2 goes now, on its order's number.
+    // Both go with the new order, which takes them from the held one: each dish once.
     std::vector<QString> sorted = kitchen;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<QString>{QStringLiteral("Dish 1"), QStringLiteral("Dish 2")}));
-    EXPECT_EQ(orderNumbers, (std::vector<std::optional<qint64>>{7001, 7001}));
+    for (const std::optional<qint64>& number : orderNumbers)
+        EXPECT_EQ(number, 7001);
     EXPECT_TRUE(postattempts::unknownHere().empty());
 
-    // A look-up of that order on its way meanwhile finds it too: nothing prints twice.
-    postattempts::Attempt narrowed = first;
-    narrowed.extra["placed"] = Json::array({"line-0-1"});
-    const postattempts::LookUp found = placeorder::foundIn(narrowed, {{QStringLiteral("line-0-1"), 7001}});
+    // A look-up of the first order on its way meanwhile finds it too: nothing prints twice.
+    const placeorder::OrderedDishes ordered{{QStringLiteral("line-0-0"), placeorder::OrderedDish{7001, 1.0}},
+                                            {QStringLiteral("line-0-1"), placeorder::OrderedDish{7001, 1.0}}};
+    const postattempts::LookUp found = placeorder::foundIn(first, ordered);
     ASSERT_EQ(found.found, postattempts::Found::booked);
     auto finish = [](postattempts::Attempt attempt, postattempts::LookUp lookUp) -> QCoro::Task<> {
         co_await DeskShopCartController::finishFoundPlace(attempt, lookUp, nullptr);
     };
-    ASSERT_TRUE(run(finish(narrowed, found)));
+    ASSERT_TRUE(run(finish(first, found)));
     EXPECT_EQ(kitchen.size(), 2u);
 }
 
@@ -872,4 +874,41 @@ TEST_F(DeskOperationsTest, PrintDataOfATableOperation)
     EXPECT_EQ((*jobs->kitchen.commodities)[1].modityStatus, 2);
     // Only the current line counts: 6.00.
     EXPECT_EQ(jobs->receipt.actualReceiveAmount, QStringLiteral("6.00"));
+}
+
+// A Place order is found saved only when the order holds every dish it sent, in its quantity:
+// one dish missing (lost before the back office saw it) or held in less means not saved, and
+// the order then lists only the dishes there, so those still reach the kitchen.
+TEST(PlaceOrderLookUp, IsSavedOnlyWhenTheOrderHoldsEveryDishInItsQuantity)
+{
+    postattempts::Attempt attempt;
+    placeorder::keepPlaced(attempt, {{101, false}}, {QStringLiteral("mocha"), QStringLiteral("brew")},
+                           {{QStringLiteral("mocha"), 1.0}, {QStringLiteral("brew"), 2.0}});
+    using placeorder::OrderedDish;
+    const struct {
+        const char* what;
+        placeorder::OrderedDishes ordered;
+        postattempts::Found found;
+        int listed;
+    } cases[] = {
+        {"both, in full",
+         {{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 2.0}}},
+         postattempts::Found::booked,
+         2},
+        {"the brew never reached it", {{"mocha", OrderedDish{7001, 1.0}}}, postattempts::Found::notBooked, 1},
+        {"the brew held once of twice",
+         {{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 1.0}}},
+         postattempts::Found::notBooked,
+         2},
+        {"none there", {}, postattempts::Found::notBooked, 0},
+    };
+    for (const auto& c : cases) {
+        const postattempts::LookUp found = placeorder::foundIn(attempt, c.ordered);
+        EXPECT_EQ(found.found, c.found) << c.what;
+        EXPECT_EQ(placeorder::placedIn(found.order).size(), c.listed) << c.what;
+    }
+    // An attempt kept by an older till has no quantities: the dishes being there is enough.
+    attempt.extra.erase("numbers");
+    const placeorder::OrderedDishes both{{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 1.0}}};
+    EXPECT_EQ(placeorder::foundIn(attempt, both).found, postattempts::Found::booked);
 }

@@ -94,9 +94,13 @@ protected:
         pane->push(page)->onResult(pane, [this](const QVariant& r) { popped = r; });
         ASSERT_TRUE(testutil::waitUntil([this] { return page && page->isBuildFinish(); }));
         ASSERT_TRUE(testutil::deliverPosted(2));
-        if (cart->isShowDinerKeyBoard())
-            return;
         ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/find") > reads; }));
+        if (cart->isShowDinerKeyBoard()) {
+            // A new table's keypad: its order is read under it, its arranged lines are none.
+            ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
+            ASSERT_TRUE(testutil::deliverPosted(2));
+            return;
+        }
         // The read's answer is taken in when its overlay comes down; only then are the arranged
         // tables put back, or the late answer would draw its rows over them.
         ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
@@ -205,7 +209,9 @@ TEST_F(DeskShopCartPageTest, ANewTableAsksForItsDinersAndSavesTheCount)
     ASSERT_NE(keypad, nullptr);
     EXPECT_EQ(keypad->dinerText(), "4");
     EXPECT_TRUE(cart->isShowDinerKeyBoard());
-    EXPECT_EQ(count("OrderPre/find"), 0);
+    // Its order is read all the same: a table the map shows as just opened may hold one.
+    EXPECT_EQ(count("OrderPre/find"), 1);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
 
     // Emptied, then typed: the keypad takes two digits; 0 and empty are refused.
     click(keypadKey("DEL"));
@@ -223,7 +229,7 @@ TEST_F(DeskShopCartPageTest, ANewTableAsksForItsDinersAndSavesTheCount)
               (Json{{"id", 101}, {"status", 2}, {"dinersNum", 4}}));
     EXPECT_FALSE(cart->isShowDinerKeyBoard());
     ASSERT_TRUE(testutil::waitUntil([this] { return labelText("tableDinerCount") == "4位"; }));
-    EXPECT_EQ(count("OrderPre/find"), 0);
+    EXPECT_EQ(count("OrderPre/find"), 1);
 
     // The same count again closes the keypad and sends nothing.
     click(child("tableDinerBlock"));

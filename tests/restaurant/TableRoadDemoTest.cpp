@@ -227,6 +227,12 @@ protected:
     // The free table on the map opens with two diners, and gets an Americano.
     void openForTwoWithAnAmericano(qint64 table)
     {
+        ASSERT_NO_FATAL_FAILURE(openForTwo(table));
+        add(map->shopCartController(), catalogueDish(1001));
+    }
+    // The free table on the map opens with two diners.
+    void openForTwo(qint64 table)
+    {
         DeskShopCartController* shopCart = map->shopCartController();
         click(shown(QStringLiteral("tableTile_%1").arg(table)));
         ASSERT_NO_FATAL_FAILURE(confirmPrompt());
@@ -238,7 +244,11 @@ protected:
         click(shown(QStringLiteral("dinerKeyConfirm")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
         ASSERT_TRUE(quiet());
-        add(shopCart, catalogueDish(1001));
+    }
+    // How often the kitchen's paper names the dish.
+    int cooked(const char* dish) const
+    {
+        return int(kitchenPrinter.allBytes().count(GbkCodec::encode(QString::fromUtf8(dish))));
     }
     // The table opened for two, an Americano settled by card with the first bank: the demo saves
     // the order unpaid and checks the table out with it; the customer walks off and the
@@ -632,11 +642,27 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
             EXPECT_TRUE(postattempts::unknownHere().empty());
             EXPECT_TRUE(placeMark().isEmpty());
         } else {
-            // Nothing known: the held Americano stays on the table, waiting, with the mark.
+            // Nothing known: the held Americano stays on the table, waiting, with the mark, and
+            // the table says plainly that its order could not be read.
             EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
             EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
             EXPECT_EQ(postattempts::unknownHere().size(), 1u);
             EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
+            ASSERT_NE(shown(QStringLiteral("tableUnreadNotice")), nullptr);
+            // Read again: the read answers now; a saved order's Americano goes to the kitchen
+            // then, once, on its order's number.
+            click(shown(QStringLiteral("tableReadAgain")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableUnreadNotice")) == nullptr; }));
+            ASSERT_TRUE(quiet());
+            ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+            if (c.saved) {
+                ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+                EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
+                EXPECT_TRUE(kitchenPrinter.allBytes().contains(QByteArray::number(ordered(c.table).first)));
+                EXPECT_TRUE(postattempts::unknownHere().empty());
+            } else {
+                EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
+            }
         }
 
         // A croissant, and Place order: it asks first while the Americano's order is held, and
@@ -1000,3 +1026,138 @@ TEST_F(TableRoadDemoTest, ARefusedCollectFoundPaidLeavesTheDishesOrderedSinceOnT
 }
 
 } // namespace
+
+// A17: the table's order saved (its answer lost, or answered), the table left; at the next
+// opening its read fails. The table says so plainly instead of looking free; Place order is
+// refused while the read fails, keeping the Cold brew; the table can be left with it; once the
+// order reads again, Place order sends every dish the order held with the Cold brew: the demo's
+// order holds all three, and the kitchen got each once.
+TEST_F(TableRoadDemoTest, ATableWhoseReadFailsIsNeverWrittenOver)
+{
+    const struct {
+        const char* name;
+        qint64 table;
+        bool answerLost;
+        bool leaveWhileUnread;
+    } cases[] = {{"saved, its answer lost", 117, true, false}, {"placed and answered", 118, false, true}};
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(117));
+    DeskShopCartController* shopCart = map->shopCartController();
+    const auto notice = [&] { return shown(QStringLiteral("tableUnreadNotice")); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchenPrinter.clear();
+        ASSERT_NO_FATAL_FAILURE(openForTwo(c.table));
+        add(shopCart, catalogueDish(1005));
+        add(shopCart, catalogueDish(3001));
+        if (c.answerLost) {
+            ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, true));
+            thawSave();
+            click(shown(QStringLiteral("tileLeave")));
+            answerQuestion(1); // leave anyway: leaving reads the table and finds it saved
+        } else {
+            shopCart->placeOrder();
+        }
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        ASSERT_EQ(cooked("Cafe mocha"), 1);
+        ASSERT_EQ(cooked("Butter croissant"), 1);
+        const qint64 order = orderedAt(c.table).first;
+        ASSERT_NE(order, 0);
+
+        // The table opens with its read failing: it says so, with Read again, not as free.
+        failFinds(std::make_shared<int>(1));
+        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice() != nullptr; })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        // A table the map shows as just opened asks for its diners again.
+        if (shopCart->isShowDinerKeyBoard()) {
+            ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }));
+            click(shown(QStringLiteral("dinerKey_DEL")));
+            click(shown(QStringLiteral("dinerKey_2")));
+            click(shown(QStringLiteral("dinerKeyConfirm")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
+            ASSERT_TRUE(quiet());
+        }
+        EXPECT_EQ(qobject_cast<QLabel*>(notice()->findChild<QLabel*>(QStringLiteral("tableUnreadText")))->text(),
+                  text("str_table_order_unread"));
+        EXPECT_NE(shown(QStringLiteral("tableReadAgain")), nullptr);
+
+        // A Cold brew, and Place order while the read still fails: refused plainly, the Cold
+        // brew kept, nothing written.
+        add(shopCart, catalogueDish(1011));
+        failFinds(std::make_shared<int>(1));
+        toasts.clear();
+        const int saves = count(QStringLiteral("OrderPre/save"));
+        shopCart->placeOrder();
+        // The refusal replaces the read's own failure on screen.
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return OverlaySlot::of(&nav)->text() == text("str_table_order_unread_refused");
+        })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(count(QStringLiteral("OrderPre/save")), saves);
+        EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
+        EXPECT_NE(notice(), nullptr);
+        EXPECT_EQ(orderedAt(c.table).second.value(QStringLiteral("Cafe mocha")), 1);
+
+        if (c.leaveWhileUnread) {
+            // Left unread, nothing is written; the Cold brew waits and comes back with the order.
+            click(shown(QStringLiteral("tileLeave")));
+            ASSERT_TRUE(mapSettled());
+            ASSERT_TRUE(quiet());
+            EXPECT_EQ(count(QStringLiteral("OrderPre/save")), saves);
+            failFinds(std::make_shared<int>(0));
+            ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
+            EXPECT_EQ(notice(), nullptr);
+            EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
+        } else {
+            failFinds(std::make_shared<int>(0));
+        }
+        // The network back: Place order reads the order first, then sends it whole.
+        shopCart->placeOrder();
+        ASSERT_TRUE(mapSettled()) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        const std::pair<qint64, QMap<QString, int>> held = orderedAt(c.table);
+        EXPECT_EQ(held.first, order);
+        EXPECT_EQ(held.second.value(QStringLiteral("Cafe mocha")), 1);
+        EXPECT_EQ(held.second.value(QStringLiteral("Butter croissant")), 1);
+        EXPECT_EQ(held.second.value(QStringLiteral("Cold brew")), 1);
+        EXPECT_EQ(cooked("Cafe mocha"), 1);
+        EXPECT_EQ(cooked("Butter croissant"), 1);
+        EXPECT_EQ(cooked("Cold brew"), 1);
+        EXPECT_TRUE(kitchenPrinter.allBytes().contains(QByteArray::number(order)));
+        stub.on("GET", QStringLiteral("OrderPre/find"),
+                [this](const BackOfficeStub::Request& r) { return demoReplyTo(demo.get(), r); });
+    }
+}
+
+// A19: an Americano saved unpaid by card (it reached the kitchen then), the table left and
+// opened again, a Sparkling water placed, the table paid in cash: the kitchen got each dish
+// once, whichever road (the save's read-back, the reopening, the settlement) learnt the order.
+TEST_F(TableRoadDemoTest, AnUnpaidTableOrderPaidWithADishPlacedSinceCooksEachDishOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(120));
+    DeskShopCartController* shopCart = map->shopCartController();
+    unpaidorders::UnpaidOrder unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(120, &unpaid));
+    click(shown(QStringLiteral("tileLeave")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(120, [](const DeskModel& d) { return d.status == 4; }));
+    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(openWithItsDishes(120));
+    add(shopCart, catalogueDish(4002));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled()) << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(mapShows(120, [](const DeskModel& d) { return d.status == 3; }));
+    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(openWithItsDishes(120));
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(cooked("Americano"), 1) << kitchenPrinter.allBytes().toStdString();
+    EXPECT_EQ(cooked("Sparkling water"), 1) << kitchenPrinter.allBytes().toStdString();
+}

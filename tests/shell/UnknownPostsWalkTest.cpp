@@ -372,16 +372,26 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
     EXPECT_TRUE(rowShown(QStringLiteral("Butter croissant")));
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     EXPECT_EQ(kitchen.connectionCount(), 0);
+    // The table says its order could not be read, and offers to read it again.
+    auto* unread = qobject_cast<QLabel*>(shown(QStringLiteral("tableUnreadText")));
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->text(), Messages::text(QStringLiteral("str_table_order_unread")));
+    EXPECT_NE(shown(QStringLiteral("tableReadAgain")), nullptr);
 
-    // A Cold brew; Place order names the held order and sends its dishes along.
-    gateway.unreachable.clear();
+    // Still unreadable, a Cold brew and Place order: refused plainly, nothing sent, all kept.
     ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Coffee"), QStringLiteral("Cold brew"), 3));
     ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
-    ShowAlertDialog* ask = question();
-    ASSERT_NE(ask, nullptr);
-    EXPECT_TRUE(said(ask).contains(QStringLiteral("A17"))) << said(ask).toStdString();
-    EXPECT_TRUE(said(ask).contains(QStringLiteral("Cafe mocha"))) << said(ask).toStdString();
-    ASSERT_NO_FATAL_FAILURE(answer(ask, 1));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return slot()->text() == Messages::text(QStringLiteral("str_table_order_unread_refused"));
+    })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil(settled));
+    EXPECT_EQ(cart->unOrderGoodsCount, 3);
+    EXPECT_TRUE(rowShown(QStringLiteral("Cold brew")));
+
+    // The network back: Place order reads the order first (it finds the held order saved, and
+    // the kitchen gets its dishes on its number), then sends the Cold brew with the order whole.
+    gateway.unreachable.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
     ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && settled(); }))
         << toasts.join('|').toStdString();
     ASSERT_TRUE(waitForPrinted(kitchen));

@@ -9,6 +9,22 @@ namespace placeorder {
 
 namespace {
 
+// A returned or cancelled line is no longer on the order.
+bool isReturnedDetail(const Json& detail)
+{
+    const std::optional<qint64> kind = postattempts::intIn(detail, "updateType");
+    return kind == 2 || kind == 3;
+}
+
+void addOrdered(OrderedDishes& ordered, const QString& id, qint64 preOrder, const Json& detail)
+{
+    const Json count = detail.value("count", Json());
+    const double number = count.is_number() && !isReturnedDetail(detail) ? count.get<double>() : 0.0;
+    OrderedDish& dish = ordered[id];
+    dish.preOrder = preOrder;
+    dish.number += number;
+}
+
 // The dishes on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
 // the answer is not a list of pre-orders.
 std::optional<OrderedDishes> orderedLinesIn(const RequestOutcome& answer)
@@ -26,14 +42,15 @@ std::optional<OrderedDishes> orderedLinesIn(const RequestOutcome& answer)
         const qint64 preOrder = postattempts::intIn(order, "id").value_or(0);
         for (const Json& detail : details)
             if (const QString id = postattempts::textIn(detail, "addMaterialId"); !id.isEmpty())
-                ordered.insert(id, preOrder);
+                addOrdered(ordered, id, preOrder, detail);
     }
     return ordered;
 }
 
 } // namespace
 
-void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds)
+void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds,
+                const QHash<QString, double>& numbers)
 {
     if (!attempt.extra.is_object())
         attempt.extra = Json::object();
@@ -45,6 +62,11 @@ void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, 
         ids.push_back(id.toStdString());
     attempt.extra["reads"] = std::move(readList);
     attempt.extra["placed"] = std::move(ids);
+    Json sentNumbers = Json::object();
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        if (lineIds.contains(it.key()))
+            sentNumbers[it.key().toStdString()] = it.value();
+    attempt.extra["numbers"] = std::move(sentNumbers);
 }
 
 QString tableKey(qint64 tableId)
@@ -79,20 +101,31 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
 postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const OrderedDishes& ordered)
 {
     const QStringList placed = placedIn(attempt.extra);
+    const Json numbers = attempt.extra.is_object() ? attempt.extra.value("numbers", Json::object()) : Json::object();
     postattempts::LookUp out;
     out.found = postattempts::Found::notBooked;
     Json found = Json::array();
     Json preOrders = Json::object();
-    for (const QString& id : placed)
-        if (const auto there = ordered.constFind(id); there != ordered.constEnd()) {
-            found.push_back(id.toStdString());
-            preOrders[id.toStdString()] = *there;
-        }
+    Json held = Json::object();
+    bool whole = true;
+    for (const QString& id : placed) {
+        const auto there = ordered.constFind(id);
+        // An attempt kept by an older till has no quantities: the dish being there is enough.
+        const Json sent = numbers.is_object() ? numbers.value(id.toStdString(), Json()) : Json();
+        const bool enough
+            = there != ordered.constEnd() && (!sent.is_number() || there->number + 0.0005 >= sent.get<double>());
+        whole = whole && enough;
+        if (there == ordered.constEnd())
+            continue;
+        found.push_back(id.toStdString());
+        preOrders[id.toStdString()] = there->preOrder;
+        held[id.toStdString()] = there->number;
+    }
     if (placed.isEmpty())
         out.found = postattempts::Found::unknown; // nothing to tell it by
-    else if (!found.empty())
+    else if (whole)
         out.found = postattempts::Found::booked;
-    out.order = Json{{"placed", std::move(found)}, {"preOrders", std::move(preOrders)}};
+    out.order = Json{{"placed", std::move(found)}, {"preOrders", std::move(preOrders)}, {"held", std::move(held)}};
     return out;
 }
 
@@ -114,6 +147,13 @@ std::optional<qint64> preOrderOf(const Json& found, const QString& dishId)
     if (!id || *id == 0)
         return std::nullopt;
     return id;
+}
+
+std::optional<double> heldOf(const Json& found, const QString& dishId)
+{
+    const Json held = found.is_object() ? found.value("held", Json::object()) : Json::object();
+    const Json value = held.is_object() ? held.value(dishId.toStdString(), Json()) : Json();
+    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
 }
 
 QStringList placedIn(const Json& holder)

@@ -22,26 +22,34 @@ struct Read {
     bool fictitious = false;
 };
 
-// What the attempt keeps to be looked up, put into its extra.
-void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds);
+// What the attempt keeps to be looked up, put into its extra: the reads, the dishes' ids and the
+// quantity each was sent in (numbers, by id).
+void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds,
+                const QHash<QString, double>& numbers = {});
 
 // The sale key of the Place order attempts of a table (its id): one at a time per table, a
 // new one taking the place of the last.
 QString tableKey(qint64 tableId);
 
-// Reads the pre-orders of the attempt's tables: booked when dishes it placed are ordered or paid
-// there (the look-up's order then lists them, see placedIn), not booked when none is; a failed
-// or unreadable answer leaves it unknown.
+// Reads the pre-orders of the attempt's tables: booked when every dish it placed is ordered or
+// paid there in the quantity sent (the look-up's order then lists them, see placedIn), not
+// booked when any is missing (the order lists those that are there); a failed or unreadable
+// answer leaves it unknown.
 QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt);
 
 // The ids of the dishes an attempt's extra placed, or a look-up's order found ordered.
 QStringList placedIn(const Json& holder);
 
-// The dishes a read of pre-orders holds ordered or paid: per dish id, its pre-order's id.
-using OrderedDishes = QHash<QString, qint64>;
+// A dish a read of pre-orders holds ordered or paid: its pre-order's id and its quantity.
+struct OrderedDish {
+    qint64 preOrder = 0;
+    double number = 0.0;
+};
+using OrderedDishes = QHash<QString, OrderedDish>;
 
-// What a read of the attempt's pre-orders that holds ordered tells of it: booked when dishes it
-// placed are there (the order lists them, each with its pre-order), else not booked.
+// What a read of the attempt's pre-orders tells of it: booked when every dish it placed is there
+// in the quantity sent, else not booked. The order lists the dishes there, each with its
+// pre-order ("preOrders") and the quantity held ("held").
 postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const OrderedDishes& ordered);
 
 // True when the attempt is told by the one read of tableId (fictitious for a joint group's
@@ -50,5 +58,7 @@ bool toldByRead(const postattempts::Attempt& attempt, qint64 tableId, bool ficti
 
 // The pre-order a look-up's order found a dish on; none when it does not name one.
 std::optional<qint64> preOrderOf(const Json& found, const QString& dishId);
+// The quantity of a dish a look-up's order found; none when it does not say.
+std::optional<double> heldOf(const Json& found, const QString& dishId);
 
 } // namespace placeorder

@@ -157,6 +157,8 @@ GoodsBean* placeOf(std::vector<DeskModel>& desks, const GoodsBean& line, DeskMod
 
 QCoro::Task<> DeskShopCartController::removeGoods(GoodsBean line)
 {
+    if (refusesHeldDishes({line}))
+        co_return;
     if (stateOf(line.orderStatus) == 0) {
         co_await returnDish(std::move(line));
         co_return;

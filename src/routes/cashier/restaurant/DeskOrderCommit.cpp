@@ -3,15 +3,20 @@
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
 #include "common/DetachedTask.h"
+#include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/cashier/restaurant/KeptDeskLines.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/common/PostAttempts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +105,23 @@ postattempts::LookUp placedLinesOf(const std::vector<DeskModel>& desks)
     return found;
 }
 
+// Whether the tables' ordered groups hold a dish each table just sent.
+bool showsSentOrdered(const std::vector<DeskModel>& desks)
+{
+    for (const DeskModel& desk : desks) {
+        QSet<QString> ordered;
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            if (group.isDelete.value_or(-1) >= 0)
+                for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                    if (line.addMaterialId)
+                        ordered.insert(*line.addMaterialId);
+        for (const GoodsBean& line : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{}))
+            if (line.addMaterialId && ordered.contains(*line.addMaterialId))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void DeskShopCartController::setSettlementOpener(SettlementOpener opener)
@@ -164,6 +186,10 @@ void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback o
     } else {
         bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
     }
+    // What goes to the order as ordered is the kitchen's once the order holds it.
+    for (const DeskModel& desk : deskList)
+        if (desk.id && desk.isRelationDeskFlag != true && (current->isRelation == 1 || &desk == current))
+            tablekitchen::placed(*desk.id, desk.makeOrderGoods.value_or(std::vector<GoodsBean>{}));
     startDetached(commitAndReport(std::move(bodies), std::move(onSaved), std::move(onStatus), std::move(onSaveFailed)),
                   this, QStringLiteral("makeDeskOrder"));
 }
@@ -185,8 +211,9 @@ QCoro::Task<> DeskShopCartController::commitAndReport(std::vector<MakeDeskOrderP
         co_return;
     }
     // Its own answer says it was saved, even when the read after it got none: the kitchen gets
-    // the dishes now, and the lines show ordered, so no later tap sends or prints them again.
-    // The ticket names the order that holds them: without it, the table is read once more.
+    // the dishes now (a read prints what the order holds that the kitchen has not had), and the
+    // lines show ordered, so no later tap sends or prints them again. The ticket names the order
+    // that holds them: without it, the table is read once more.
     bool readBack = result.readBack;
     if (!readBack) {
         readBack = co_await runRead(getCurDesk(), false);
@@ -195,6 +222,9 @@ QCoro::Task<> DeskShopCartController::commitAndReport(std::vector<MakeDeskOrderP
         if (readBack)
             update();
     }
+    // A read that does not show the dishes sent tells nothing of them: the save's answer does.
+    if (!readBack || !showsSentOrdered(deskList))
+        printDue(true);
     if (onSaved)
         onSaved();
     if (!self)
@@ -272,10 +302,6 @@ void DeskShopCartController::commitPlaced()
 {
     _answerLost = false;
     QPointer<DeskShopCartController> self(this);
-    const std::function<void()> print = [self] {
-        if (self)
-            self->printPlaced();
-    };
     // Checking again places the same dishes at once: asking about the order it checks would
     // ask about itself.
     const std::function<void()> again = [self] {
@@ -293,21 +319,12 @@ void DeskShopCartController::commitPlaced()
         else
             self->askAfterLostAnswer(again);
     };
-    runCommit(print, placed, [self, again](bool) {
+    runCommit({}, placed, [self, again](bool) {
         if (!self)
             return;
         self->finish();
         self->askAfterLostAnswer(again);
     });
-}
-
-void DeskShopCartController::printPlaced()
-{
-    const DeskModel* current = curDesk();
-    if (current && current->isRelation == 1)
-        printDesks(deskList, QString());
-    else if (current && singleDeskMakeOrderPrint)
-        singleDeskMakeOrderPrint(*current, QString(), false);
 }
 
 void DeskShopCartController::settle()
@@ -317,6 +334,10 @@ void DeskShopCartController::settle()
         return;
     if (current->isRelation == 1 && current->isRelationDeskFlag != true) {
         ToastMan::show(Messages::text(QStringLiteral("str_qzltzjxjs")), dialogContext.data());
+        return;
+    }
+    if (!_visitRead) {
+        whenRead([this] { settle(); });
         return;
     }
     if (!begin())
@@ -345,11 +366,7 @@ void DeskShopCartController::settle()
     }
     // Lines not yet ordered are ordered first, and get their kitchen ticket as a placed
     // order does: nothing else sends them to the kitchen.
-    const std::function<void()> print = [self] {
-        if (self)
-            self->printPlaced();
-    };
-    runCommit(print, pay, [self](bool) {
+    runCommit({}, pay, [self](bool) {
         if (!self)
             return;
         self->finish();
@@ -419,6 +436,16 @@ bool DeskShopCartController::checkDeskContainUnSaveUnOrderGoods() const
 
 void DeskShopCartController::goBackCheck(Callback callback, bool isBack)
 {
+    // A table whose order could not be read is left without writing to it: the dishes added
+    // here wait on this till and come back when the table is next read.
+    if (!_visitRead && isBack) {
+        restoreKeptLines(); // those kept at an earlier unread visit stay kept with these
+        KeptDeskLines::keep(deskList, Global::getUserId(), Global::getShopId());
+        if (callback)
+            callback(true);
+        popRestaurant(1);
+        return;
+    }
     if (checkDeskContainUnSaveUnOrderGoods()) {
         // A failed save stays in the cart with its toast, so the unsaved lines are not lost.
         makeUnOrder(deskList, std::move(callback), isBack);

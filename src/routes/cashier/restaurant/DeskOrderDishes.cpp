@@ -107,6 +107,11 @@ void DeskShopCartController::crossOutDeskGoods(Callback callback, int kind)
     }
     if (!begin())
         return;
+    if (!_visitRead) {
+        finish();
+        whenRead([this, callback, kind] { crossOutDeskGoods(callback, kind); });
+        return;
+    }
     startDetached(sendCrossOut(std::move(callback), kind, std::move(chosen)), this, QStringLiteral("crossOut"));
 }
 
@@ -211,6 +216,11 @@ QCoro::Task<std::optional<QString>> DeskShopCartController::askReturnReason()
 QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
 {
     QPointer<DeskShopCartController> self(this);
+    if (kind == 2 && refusesHeldDishes(selectedLines()))
+        co_return;
+    const bool read = co_await ensureRead();
+    if (!self || !read)
+        co_return;
     std::vector<DeskModel> copy = deskList;
     QString reason;
     if (kind == 1) {
@@ -310,6 +320,10 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 
 void DeskShopCartController::cancelOrder()
 {
+    if (!_visitRead) {
+        whenRead([this] { cancelOrder(); });
+        return;
+    }
     if (!begin())
         return;
     QPointer<DeskShopCartController> self(this);
@@ -336,7 +350,7 @@ void DeskShopCartController::cancelOrder()
 QCoro::Task<> DeskShopCartController::editSelectedGoods()
 {
     std::optional<GoodsBean> line = getEditSelectedGoods();
-    if (!line)
+    if (!line || refusesHeldDishes({*line}))
         co_return;
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;

@@ -3,6 +3,7 @@
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
+#include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/BookedGoods.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
@@ -184,6 +185,12 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
                                                                                 bool placing)
 {
     QPointer<DeskShopCartController> self(this);
+    // The order is written only from a cart that read it: else dishes it holds would be taken
+    // for dishes deleted here.
+    if (!_visitRead) {
+        ToastMan::show(Messages::text(QStringLiteral("str_table_order_unread_refused")), dialogContext.data());
+        co_return SaveResult{};
+    }
     showLoading();
     // Lines this terminal sends of its own, remembered as seen once saved.
     QHash<qint64, QSet<QString>> own;
@@ -321,7 +328,8 @@ QCoro::Task<> DeskShopCartController::readAndReport(DeskModel desk, Callback cal
         restoreKeptLines();
     if (callback)
         callback(read);
-    if (self && read)
+    // A failed read shows the table as unread, not as free.
+    if (self)
         update();
 }
 
@@ -337,6 +345,8 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
     hideLoading();
     if (!orders)
         co_return false;
+    if (desk.id == getCurDesk().id)
+        _visitRead = true;
     finishPlacesRead(desk.id.value_or(0), fictitious, *orders);
     if (orders->empty())
         co_return true; // nothing on the server: the local groups stay
@@ -357,6 +367,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
                          byTable.count(table.id.value_or(0)) ? byTable[table.id.value_or(0)]
                                                              : std::vector<DeskOrderModel>{});
         orderGroupRelation(byTable);
+        printDue();
         co_return true;
     }
     const std::vector<DeskOrderModel> merged = deskrequests::mergeByState(*orders);
@@ -364,6 +375,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
         rememberRead(*current, merged);
         current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});
     }
+    printDue();
     co_return true;
 }
 

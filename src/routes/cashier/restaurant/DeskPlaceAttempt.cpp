@@ -8,6 +8,7 @@
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/PlaceOrderAttempt.h"
@@ -88,9 +89,15 @@ void narrowPlaced(postattempts::Attempt& attempt, const QStringList& ids)
         }
     }
     Json placedIds = Json::array();
-    for (const QString& id : ids)
+    Json numbers = Json::object();
+    const Json before = attempt.extra.value("numbers", Json::object());
+    for (const QString& id : ids) {
         placedIds.push_back(id.toStdString());
+        if (before.is_object() && before.contains(id.toStdString()))
+            numbers[id.toStdString()] = before[id.toStdString()];
+    }
     attempt.extra["placed"] = std::move(placedIds);
+    attempt.extra["numbers"] = std::move(numbers);
     attempt.extra["goods"] = std::move(goods);
     attempt.extra["desks"] = std::move(desksJson);
     attempt.amountCents
@@ -136,6 +143,7 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
     }
     // The dishes it sends to the kitchen: the not-ordered lines of each table, as sent.
     QStringList placed;
+    QHash<QString, double> numbers;
     std::vector<GoodsBean> lines;
     Json goods = Json::array();
     Json desks = Json::array();
@@ -145,6 +153,9 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
             if (!line.addMaterialId || !sentIds.contains(*line.addMaterialId))
                 continue;
             placed << *line.addMaterialId;
+            // A joint group's dish goes to each member table: the order holds each share.
+            if (!numbers.contains(*line.addMaterialId))
+                numbers.insert(*line.addMaterialId, line.number.value_or(0.0));
             printed = true;
             if (line.commodityExtraType == 2)
                 continue;
@@ -172,7 +183,7 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
     attempt.amountCents
         = postattempts::centsIn(Json{{"total", DeskCommonHandler::getOrderParamTotalAmount(lines)}}, "total")
               .value_or(0);
-    placeorder::keepPlaced(attempt, reads, placed);
+    placeorder::keepPlaced(attempt, reads, placed, numbers);
     attempt.extra["goods"] = std::move(goods);
     attempt.extra["desks"] = std::move(desks);
     // The dishes this one sends again are its own now: an earlier one of the table keeps only
@@ -200,15 +211,24 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
 void DeskShopCartController::printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
                                              const postattempts::LookUp& found)
 {
-    // Whichever road learns first that it was saved prints it: the list's Look up may still be
-    // on its way when a read of the table finds the same order.
-    static QSet<QString> printed;
-    if (printed.contains(attempt.id))
-        return;
-    printed.insert(attempt.id);
-    // Only what the back office holds as ordered goes to the kitchen.
+    // Whichever road learns first that it was saved prints it, through the kitchen's record of
+    // the table: the list's Look up may still be on its way when a read finds the same order.
+    // Only what the back office holds as ordered goes to the kitchen, in the quantity it holds.
     const QStringList ordered = placeorder::placedIn(found.order);
     for (DeskModel& desk : keptDesksOf(attempt, QSet<QString>(ordered.begin(), ordered.end()))) {
+        if (!desk.id)
+            continue;
+        std::vector<GoodsBean>& lines = *desk.makeOrderGoods;
+        // The attempt itself tells this till placed them (one kept by an older till included).
+        tablekitchen::placed(*desk.id, lines);
+        for (GoodsBean& line : lines)
+            if (const std::optional<double> held = placeorder::heldOf(found.order, *line.addMaterialId))
+                line.number = std::min(line.number.value_or(0.0), *held);
+        std::vector<GoodsBean> due = tablekitchen::due(*desk.id, lines);
+        if (due.empty())
+            continue;
+        tablekitchen::sent(*desk.id, due);
+        desk.makeOrderGoods = std::move(due);
         namePreOrder(desk, found.order);
         if (cart && cart->singleDeskMakeOrderPrint)
             cart->singleDeskMakeOrderPrint(desk, QString(), false);
@@ -236,8 +256,11 @@ void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
     for (const DeskOrderModel& order : orders)
         if (order.isDelete.value_or(-1) >= 0)
             for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
-                if (detail.addMaterialId)
-                    ordered.insert(*detail.addMaterialId, order.id.value_or(0));
+                if (detail.addMaterialId && detail.updateType != 2 && detail.updateType != 3) {
+                    placeorder::OrderedDish& dish = ordered[*detail.addMaterialId];
+                    dish.preOrder = order.id.value_or(0);
+                    dish.number += detail.count.value_or(0.0);
+                }
     // A read that shows a held order's dishes ordered learns it was saved, as its look-up
     // would: its kitchen tickets print now, not at some later look-up. A dish not there yet
     // tells nothing for sure; the look-up still decides that.
@@ -363,8 +386,13 @@ QCoro::Task<> DeskShopCartController::readKeepingUnsaved()
                     if (!line.deskOrderId)
                         unsaved.push_back(line);
     const bool read = co_await runRead(getCurDesk());
-    if (!self || !read)
+    if (!self)
         co_return;
+    if (!read) {
+        update(); // still unread: the notice stays
+        co_return;
+    }
+    restoreKeptLines();
     QSet<QString> onServer;
     for (const DeskModel& desk : deskList)
         for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
@@ -427,6 +455,10 @@ void DeskShopCartController::openDeskOrder(const DeskModel& desk, Callback callb
 
 void DeskShopCartController::placeOrder()
 {
+    if (!_visitRead) {
+        whenRead([this] { placeOrder(); });
+        return;
+    }
     if (!begin())
         return;
     const std::vector<postattempts::Attempt> held = heldPlaces();

@@ -158,6 +158,14 @@ QCoro::Task<> DeskShopCartPage::leaveTable()
 QCoro::Task<> DeskShopCartPage::openTableSelectionAsked(int mode)
 {
     QPointer<DeskShopCartPage> self(this);
+    // A table operation moves the order: one that could not be read is read first.
+    if (_cart && _cart->orderUnread()) {
+        _cart->whenRead([self, mode] {
+            if (self)
+                self->openTableSelection(mode);
+        });
+        co_return;
+    }
     const bool go = co_await mayLeaveTable();
     if (self && go)
         afterSave([this, mode] {
@@ -375,7 +383,11 @@ void DeskShopCartPage::onJoinDeskTap()
         return;
     // A joint group is cancelled straight away; its own flow saves what needs saving.
     if (anyOf(_cart->getCurDesk().isRelation, {1, 3})) {
-        startDetached(_cart->cancelDeskRelation(), _cart.data(), QStringLiteral("cancelDeskRelation"));
+        QPointer<DeskShopCartController> cart(_cart.data());
+        _cart->whenRead([cart] {
+            if (cart)
+                startDetached(cart->cancelDeskRelation(), cart.data(), QStringLiteral("cancelDeskRelation"));
+        });
         return;
     }
     openTableSelection(3);
@@ -395,6 +407,15 @@ void DeskShopCartPage::onPreCheckoutTap()
 {
     if (!_cart || !_cart->singleDeskMakeOrderPrint)
         return;
+    // The bill is the order's: one that could not be read is read first.
+    if (_cart->orderUnread()) {
+        QPointer<DeskShopCartPage> self(this);
+        _cart->whenRead([self] {
+            if (self)
+                self->onPreCheckoutTap();
+        });
+        return;
+    }
     // Tickets of the ordered groups; nothing is saved and the cart stays open.
     DeskModel* current = _cart->curDesk();
     if (!current)

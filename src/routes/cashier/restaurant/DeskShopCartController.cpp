@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "models/RecordKit.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/GlobalController.h"
@@ -433,6 +434,9 @@ void DeskShopCartController::sendMessage2SubScreen()
 
 void DeskShopCartController::paySuccess()
 {
+    for (const DeskModel& desk : deskList)
+        if (desk.id)
+            tablekitchen::end(*desk.id);
     deskList.clear();
     popRestaurant(1);
 }
@@ -455,6 +459,9 @@ void DeskShopCartController::openTables(std::vector<DeskModel> tables)
 {
     setCurDeskIndex(0);
     deskList = std::move(tables);
+    // A new visit: nothing is known of the order until it is read again.
+    _visitRead = false;
+    _seenLines.clear();
     // Counted again at once: the cart page draws its counts before the table's order is read.
     update();
 }

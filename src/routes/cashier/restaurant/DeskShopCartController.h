@@ -147,11 +147,24 @@ public:
     // saved, their kitchen tickets print once; absent, their dishes may be placed again; no
     // answer, they stay held), then its order is read unless read is false.
     void openDeskOrder(const DeskModel& desk, Callback callback, bool read = true);
-    // A Place order found saved from the list of unknown posts: the kitchen tickets of the
-    // dishes found ordered print (once: the attempt ends with the look-up), and a cart open on
-    // that table reads it again.
+    // A Place order looked up from the list of unknown posts: the kitchen gets the dishes the
+    // order holds that it has not had yet, and a cart open on that table reads it again.
     static QCoro::Task<QString> finishFoundPlace(postattempts::Attempt attempt, postattempts::LookUp found,
                                                  QWidget* context);
+
+    // --- this visit of the table ---------------------------------------------------
+    // The table's order could not be read since the table was opened: the cart shows only the
+    // dishes added here, and nothing is written to the order until a read succeeds.
+    bool orderUnread() const { return !deskList.empty() && !_visitRead; }
+    // The notice's Read again: reads the table, keeping the dishes added here.
+    void readAgain();
+    // Runs next once the table's order has been read in this visit (reading it first when it
+    // has not); refuses plainly, keeping what was added, while it cannot be read.
+    void whenRead(std::function<void()> next);
+    // A dish of a Place order whose answer was lost: its fate is unknown, so it is shown but
+    // neither changed nor deleted until that order is checked. True (and says why) when any of
+    // lines is one.
+    bool refusesHeldDishes(const std::vector<GoodsBean>& lines) const;
 
     // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
     // The ticked lines of every table, in table, group and line order.
@@ -242,6 +255,13 @@ private:
     static void printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
                                 const postattempts::LookUp& found);
     QCoro::Task<> lookUpHeldPlaces();
+    // The read of the table needed before writing its order: true when read in this visit or
+    // read now; else the refusal is toasted.
+    QCoro::Task<bool> ensureRead();
+    // The kitchen tickets of what the tables' orders hold that the kitchen has not had: the
+    // groups read (sentOnly: the dishes just sent, their read-back lost), each ticket naming
+    // its order.
+    void printDue(bool sentOnly = false);
     // A read of the table's pre-orders (tableId, fictitious for a joint group) that holds a held
     // Place order's dishes ordered finishes that order: its kitchen tickets print, once.
     void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders);
@@ -288,8 +308,6 @@ private:
     void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
     QCoro::Task<> commitAndReport(std::vector<MakeDeskOrderParam> bodies, std::function<void()> onSaved,
                                   Callback onStatus, Callback onSaveFailed);
-    // The table and kitchen tickets of the lines just placed.
-    void printPlaced();
     // After a failed place order or settle whose answer was lost: the question of a sale.
     void askAfterLostAnswer(std::function<void()> again);
     // One tap at a time for place order, settle, cancel and cross-out.
@@ -310,10 +328,12 @@ private:
     bool _busy = false;
     // See collectsUnpaidOrder(); taken again as the cart is counted.
     bool _collectsUnpaid = false;
+    // The table's order was read since openTables() opened it (see orderUnread()).
+    bool _visitRead = true;
     // The last save, read or status change of the table got no answer (or one that leaves its
     // fate unknown).
     bool _answerLost = false;
-    // Per table id: the line ids (add-ons included) of its pre-orders at this terminal's last
+    // Per table id: the line ids (add-ons included) of its pre-orders at this visit's last
     // read, so a save can tell another terminal's changes from its own.
     QHash<qint64, QSet<QString>> _seenLines;
     QPointer<MemberController> _member;

@@ -117,10 +117,11 @@ void DeskShopCartPage::onBuildFinish()
     if (!_cart)
         return;
     const DeskModel desk = _cart->getCurDesk();
-    // A newly opened table asks for its diners first; its order is not read then. Either way a
-    // Place order of the table whose answer was lost is looked up first.
+    // A newly opened table asks for its diners first. Either way a Place order of the table
+    // whose answer was lost is looked up first, and the order is read: a table the map shows
+    // as just opened may hold one already (placed on another till, or its status not yet set).
     if (desk.status == 2 && desk.isRelation != 1 && desk.dinersNum.value_or(0) == 0) {
-        _cart->openDeskOrder(desk, {}, false);
+        _cart->openDeskOrder(desk, {});
         showInputDinerPop();
         return;
     }
@@ -258,6 +259,7 @@ void DeskShopCartPage::refresh()
     refreshButtons();
     _unknownMark->refresh();
     _placeOrderMark->refresh();
+    _unreadNotice->setVisible(_cart->orderUnread());
 }
 
 #include "moc_DeskShopCartPage.cpp"

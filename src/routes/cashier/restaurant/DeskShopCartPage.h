@@ -96,6 +96,7 @@ private:
     QWidget* buildDeskNameWidget();
     QWidget* buildDinerBlock();
     QWidget* buildShopCartGoodsList();
+    QWidget* buildUnreadNotice(QWidget* parent);
     QWidget* buildShopCartBottomInfo();
     void refreshDeskName();
     void refreshDinerBlock();
@@ -147,6 +148,8 @@ private:
     UnknownAttemptMark* _unknownMark = nullptr;
     // Beside it while a Place order of the table got no answer.
     UnknownAttemptMark* _placeOrderMark = nullptr;
+    // Shown while the table's order could not be read, with its Read again button.
+    QWidget* _unreadNotice = nullptr;
     QLabel* _discount = nullptr;
 
     QVBoxLayout* _scrollButtonsLayout = nullptr;

@@ -13,6 +13,7 @@
 #include "routes/common/UnknownAttempts.h"
 #include "utils/NumberUtil.h"
 #include "widgets/AssetIconWidget.h"
+#include "widgets/CustomTextButtonWidget.h"
 #include "widgets/DashLine.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -218,6 +219,7 @@ QWidget* DeskShopCartPage::buildShopCartGoodsList()
     _blocksLayout->addStretch(1);
     _goodsScroll->setWidget(blocks);
     layout->addWidget(_goodsScroll, 1);
+    layout->addWidget(buildUnreadNotice(column));
     _unknownMark = UnknownAttemptMark::ofSale([this] { return _cart ? _cart->saleKey() : QString(); },
                                               QStringLiteral("tableUnknownCartMark"), column);
     _unknownMark->setAlignment(Qt::AlignCenter);
@@ -244,6 +246,33 @@ QWidget* DeskShopCartPage::buildShopCartGoodsList()
     layout->addWidget(cut);
     layout->addWidget(buildShopCartBottomInfo());
     return column;
+}
+
+QWidget* DeskShopCartPage::buildUnreadNotice(QWidget* parent)
+{
+    _unreadNotice = new QWidget(parent);
+    _unreadNotice->setObjectName(QStringLiteral("tableUnreadNotice"));
+    auto* row = new QVBoxLayout(_unreadNotice);
+    SizeAdapter::bind(row, [row] {
+        row->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(8), SizeAdapter::w(16), SizeAdapter::w(8));
+        row->setSpacing(SizeAdapter::w(8));
+    });
+    QLabel* said = text("tableUnreadText", 18, QColor(Theme::warning), _unreadNotice);
+    said->setWordWrap(true);
+    said->setAlignment(Qt::AlignCenter);
+    said->setText(Messages::text(QStringLiteral("str_table_order_unread")));
+    row->addWidget(said);
+    CustomTextButtonWidget again
+        = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_table_read_again")), 56, 18);
+    again.onPressed = [this] {
+        if (_cart)
+            _cart->readAgain();
+    };
+    QWidget* button = again.build(_unreadNotice);
+    button->setObjectName(QStringLiteral("tableReadAgain"));
+    row->addWidget(button);
+    _unreadNotice->hide();
+    return _unreadNotice;
 }
 
 void DeskShopCartPage::refreshGoodsList()

@@ -202,6 +202,11 @@ QCoro::Task<> UnknownAttemptsDialog::lookUp(QString id)
             told = said;
         else if (!finish)
             told = Messages::text(QStringLiteral("str_unknown_attempts_booked"));
+    } else if (found.found == postattempts::Found::notBooked && attempt->kind == postattempts::Kind::placeOrder) {
+        // Not all its dishes reached the order: those that did still go to the kitchen, and the
+        // table open on it shows the rest as not yet ordered.
+        if (const postattempts::Finisher* finish = postattempts::finisherOf(attempt->kind))
+            co_await (*finish)(*attempt, found, window.data());
     }
     if (self)
         ToastMan::show(told, self);

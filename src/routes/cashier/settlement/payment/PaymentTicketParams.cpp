@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsMergePrintHandler.h"
@@ -130,13 +131,22 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
                                                                      const SettleInfoParam& settleInfo,
                                                                      const TicketPrintParam& sale)
 {
-    // A table's dishes went to the kitchen when they were ordered: only what never did goes now.
+    // A table's dishes go to the kitchen as its order holds them: only what the kitchen's record
+    // of the table says it has not had goes now (never judged by a line's state), and it is
+    // recorded as had.
     const bool table = settleInfo.industryMode == IndustryMode::restaurant;
     std::vector<GoodsBean> mains;
-    if (settleInfo.goodsBeans)
+    if (table) {
+        const std::optional<qint64> tableId = settleInfo.deskModel ? settleInfo.deskModel->id : std::nullopt;
+        if (tableId && settleInfo.goodsBeans) {
+            mains = tablekitchen::due(*tableId, *settleInfo.goodsBeans);
+            tablekitchen::sent(*tableId, mains);
+        }
+    } else if (settleInfo.goodsBeans) {
         for (const GoodsBean& g : *settleInfo.goodsBeans)
-            if (g.commodityExtraType == 1 && !(table && g.orderStatus == 0))
+            if (g.commodityExtraType == 1)
                 mains.push_back(g);
+    }
     if (mains.empty())
         return std::nullopt;
     KitchenTicketParam k;
