@@ -1161,3 +1161,33 @@ TEST_F(TableRoadDemoTest, AnUnpaidTableOrderPaidWithADishPlacedSinceCooksEachDis
     EXPECT_EQ(cooked("Americano"), 1) << kitchenPrinter.allBytes().toStdString();
     EXPECT_EQ(cooked("Sparkling water"), 1) << kitchenPrinter.allBytes().toStdString();
 }
+
+// A19's card order saved unpaid, then the table cleared by the back office (or another till):
+// the map shows it free, so the till no longer keeps that order for the table. The next party
+// pays in cash; its table reads Closed, not Unpaid, and clearing it asks as for any table.
+TEST_F(TableRoadDemoTest, ATableClearedElsewhereNoLongerCollectsItsEarlierPartysOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(115));
+    DeskShopCartController* shopCart = map->shopCartController();
+    unpaidorders::UnpaidOrder unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(115, &unpaid));
+    const Json cleared{{"id", 115}, {"status", 1}, {"dinersNum", 0}};
+    ASSERT_EQ(demo->answer("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, cleared, token).status, 200);
+    click(shown(QStringLiteral("tileLeave")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 1; }));
+    ASSERT_TRUE(quiet());
+    EXPECT_FALSE(unpaidorders::ofTable(115).has_value());
+    // The earlier party's order stays unpaid on the back office.
+    EXPECT_EQ(demoOrder(unpaid).value("isPay", Json()), Json(0));
+
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(115));
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 4; }));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(tileState(115), text("str_yijiezhang"));
+    ASSERT_NO_FATAL_FAILURE(clearOnMap(115));
+    ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 1; }));
+}

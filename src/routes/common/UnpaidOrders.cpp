@@ -165,6 +165,19 @@ void forgetSale(const QString& saleKey)
         forgetIf([&](const UnpaidOrder& o) { return o.saleKey == saleKey; });
 }
 
+void forgetTables(const std::vector<qint64>& freeTables)
+{
+    if (freeTables.empty())
+        return;
+    QStringList prefixes;
+    for (qint64 table : freeTables)
+        prefixes << postattempts::tableSale(QString::number(table) + QLatin1Char('/'));
+    forgetIf([&](const UnpaidOrder& o) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const QString& prefix) { return o.saleKey.startsWith(prefix); });
+    });
+}
+
 void forgetAll()
 {
     store({});

@@ -46,6 +46,9 @@ void forgetOrder(const std::optional<QString>& orderNo);
 // The sale ends unpaid (its cart emptied, its parked copy deleted): its order stays unpaid on
 // the back office, and the till no longer collects it.
 void forgetSale(const QString& saleKey);
+// The back office shows these tables free (cleared on another till or by the back office): the
+// orders the till kept for their earlier parties are no longer collected at them.
+void forgetTables(const std::vector<qint64>& freeTables);
 // Forgets every one (tests start from a clean till).
 void forgetAll();
 // At start: the orders kept by an earlier version are written again with no full phone.

@@ -10,6 +10,7 @@
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/KeptDeskLines.h"
 #include "routes/common/ServiceFeedback.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/JsonText.h"
 #include "utils/MLog.h"
@@ -374,9 +375,22 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
     if (DeskModel* current = curDesk()) {
         rememberRead(*current, merged);
         current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});
+        forgetEarlierPartysUnpaid(*current);
     }
     printDue();
     co_return true;
+}
+
+void DeskShopCartController::forgetEarlierPartysUnpaid(const DeskModel& desk)
+{
+    const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(desk.id.value_or(0));
+    if (!unpaid || unpaid->saleKey == saleKey())
+        return;
+    // The table was cleared and opened again elsewhere: its order now is another party's, with
+    // nothing checked out. The earlier party's order stays unpaid on the back office.
+    const std::vector<DeskOrderType>& groups = *desk.orderGroups;
+    if (std::none_of(groups.begin(), groups.end(), [](const DeskOrderType& g) { return g.isDelete == 1; }))
+        unpaidorders::forgetSale(unpaid->saleKey);
 }
 
 void DeskShopCartController::restoreKeptLines()

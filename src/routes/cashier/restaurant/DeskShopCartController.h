@@ -294,6 +294,9 @@ private:
     void popRestaurant(int result);
     // The table's group of lines not yet ordered, made when it has none.
     static DeskOrderType& unOrderedGroup(DeskModel& desk);
+    // A read showing the table's order as another party's, nothing checked out: the order kept
+    // unpaid for an earlier party (the table cleared elsewhere since) is no longer collected here.
+    void forgetEarlierPartysUnpaid(const DeskModel& desk);
     // Lines kept when a login expired come back into their tables once read again.
     void restoreKeptLines();
     // The tables a return or deletion acts on: all of a joint group, else the current one.

@@ -6,6 +6,7 @@
 #include "models/PageModel.h"
 #include "routes/base/BaseWidget.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 
 #include <algorithm>
@@ -156,6 +157,13 @@ std::optional<PageModel> TableListSource::takeTables(const Json& data, bool firs
     const std::optional<DeskCategoryModel> area = findSelectedCategory();
     if (firstPage)
         _tables.clear();
+    // A table shown free was cleared (here, on another till or by the back office): an order
+    // kept unpaid for its earlier party is no longer the table's to collect.
+    std::vector<qint64> free;
+    for (const DeskModel& desk : *read)
+        if (desk.status == 1 && desk.id)
+            free.push_back(*desk.id);
+    unpaidorders::forgetTables(free);
     for (DeskModel& desk : *read) {
         if ((!desk.areaName || desk.areaName->isEmpty()) && area)
             desk.areaName = area->areaName;
