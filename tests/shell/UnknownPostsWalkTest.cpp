@@ -28,7 +28,6 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "widgets/CommonTextLabel.h"
-#include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
@@ -188,20 +187,9 @@ protected:
     // with its rows.
     OrderRefundPage* openReturnsOf(HomePage* home, const QString& orderNo)
     {
-        home->onTabBarItemTapped(OrderPage::kHomeIndex);
-        CommonEditTextWidget* field = nullptr;
-        testutil::waitUntil([&] {
-            field = qobject_cast<CommonEditTextWidget*>(shown(QStringLiteral("ordersSearchField")));
-            return field && allAnswered() && !slot()->isBlocking();
-        });
-        if (!field)
-            return nullptr;
-        QTest::keyClicks(field->editor(), orderNo);
-        tap("ordersSearchButton");
-        const bool opened
-            = tapUntil([&] { return orderRow(orderNo); },
-                       [&] { return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered(); });
-        if (!opened)
+        openOnOrdersTab(home, orderNo);
+        if (!testutil::waitUntil(
+                [&] { return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered(); }))
             return nullptr;
         tap("orderRefundButton");
         OrderRefundPage* refundPage = nullptr;

@@ -11,14 +11,11 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
-#include "routes/order/page/OrderPage.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/NumberUtil.h"
-#include "widgets/input/CommonEditTextWidget.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 using namespace shelltest;
 
@@ -50,27 +47,6 @@ protected:
         americano->openPane();
         click(americano->deleteAction());
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
-    }
-
-    // The order of that number searched on the orders tab and opened: its details read.
-    void openOnOrdersTab(HomePage* home, const QString& orderNo)
-    {
-        home->onTabBarItemTapped(OrderPage::kHomeIndex);
-        CommonEditTextWidget* field = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            field = qobject_cast<CommonEditTextWidget*>(shown(QStringLiteral("ordersSearchField")));
-            return field && allAnswered() && !slot()->isBlocking();
-        }));
-        field->editor()->clear();
-        QTest::keyClicks(field->editor(), orderNo);
-        ASSERT_NO_FATAL_FAILURE(tap("ordersSearchButton"));
-        ASSERT_TRUE(tapUntil([&] { return orderRow(orderNo); },
-                             [&] {
-                                 auto* number = qobject_cast<QLabel*>(shown(QStringLiteral("str_dingdanhao")));
-                                 return number && number->text().contains(orderNo) && allAnswered()
-                                     && !slot()->isBlocking();
-                             }));
-        ASSERT_TRUE(testutil::deliverPosted(2));
     }
 
     // The number of another sale the demo holds than the one numbered so.
