@@ -1431,3 +1431,83 @@ TEST_F(DemoOrdersTabRefund, AMobileSaleOfNoKnownWalletIsReturnedAsAMobilePayment
 }
 
 } // namespace
+
+namespace {
+
+// Today's cash sale of the demo: one of its two waters returned, the answer lost after the demo
+// booked it, left for later, and the Returns page left. A new Returns page of the sale looks the
+// earlier return up before its own goes: found booked, it is told as booked earlier and the page
+// ends, with no settlement and no second payout. The demo holds one return of one water; one paper.
+TEST_F(DemoOrdersTabRefund, AReturnLeftUnknownOnAnEarlierVisitIsLookedUpBeforeTheNextGoes)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    bool lose = false;
+    DemoBackOffice* server = demo.get();
+    stub.on("POST", "OrderOffline/refund", [&, server](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(server, r);
+        reply.dropConnection = std::exchange(lose, false);
+        return reply;
+    });
+    const QString sale = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0005");
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
+    click(nav.findChild<OrderRefundGoodsItemWidget*>()->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("6.99"); }));
+
+    lose = true;
+    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().size() == 1; }))
+        << toasts.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    if (QPointer<SettlementMainPage> settlement = nav.findChild<SettlementMainPage*>()) {
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
+    }
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+    testutil::spin(); // the details page hears the result from a zero timer
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_FALSE(printer.allBytes().contains("Product returns and exchanges"));
+
+    // A new visit: the same water again.
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    QPointer<OrderRefundPage> again;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (OrderRefundPage* shown : nav.findChildren<OrderRefundPage*>())
+            if (shown->isVisible())
+                again = shown;
+        return again && label(again, "orderRefundAmount") == QStringLiteral("8.99");
+    }));
+    click(again->findChild<OrderRefundGoodsItemWidget*>()->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(again, "orderRefundAmount") == QStringLiteral("6.99"); }));
+    click(again->findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    ShowAlertDialog* told = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        told = nav.findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"));
+        return told && told->isVisible();
+    })) << toasts.join(u'|').toStdString();
+    click(told->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !again || !again->isVisible(); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    int returns = 0;
+    for (const Json& refund : demo->savedRefunds())
+        if (refund.value("originalOrderNo", std::string()) == (QStringLiteral("XS") + sale).toStdString())
+            ++returns;
+    EXPECT_EQ(returns, 1);
+    // Its paper once, as its own answer would have printed it.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(printer.allBytes().count("Product returns and exchanges"), 1) << printer.allBytes().toStdString();
+}
+
+} // namespace
