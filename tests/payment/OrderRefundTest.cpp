@@ -625,6 +625,54 @@ TEST_F(OrderRefundRoads, ARefundLeftUnansweredIsMarkedAndItsPageClosesOnlyWhenTh
     EXPECT_EQ(postattempts::unknownHere().size(), 1u);
 }
 
+// A return left unconfirmed and ended by another road (the list's look-up found it booked): the
+// Returns page reads the sale again before anything more goes. While that read fails, Confirm
+// sends nothing; once the sale reads returned, the page ends refunded, and nothing went twice.
+TEST_F(OrderRefundRoads, AReturnEndedElsewhereIsReadBackBeforeAnotherGoes)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRefundPage(weighedSale(), refundPage));
+    QPointer<OrderRefundPage> returns(refundPage);
+    drop = true;
+    click(button("orderRefundConfirm"));
+    ASSERT_NO_FATAL_FAILURE(waitForSettlement());
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().size() == 1; }))
+        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    if (QPointer<SettlementMainPage> settlement = nav.findChild<SettlementMainPage*>()) {
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
+    }
+    drop = false;
+    const size_t sent = refunds.size();
+
+    // Ended elsewhere while the sale cannot be read: the page stays, Confirm sends nothing.
+    stub.on("GET", "OrderOffline/info",
+            [](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, 500, QStringLiteral("busy")); });
+    toasts.clear();
+    postattempts::end(postattempts::unknownHere().front().id);
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("busy")); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    toasts.clear();
+    click(button("orderRefundConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("busy")); }));
+    EXPECT_TRUE(testutil::holdsFor([this] { return nav.findChild<SettlementMainPage*>() == nullptr; }, 100));
+    EXPECT_TRUE(returns && returns->isVisible());
+
+    // Read at last, returned: the page ends refunded, and still one refund went.
+    Json returned = weighedSale();
+    returned["isRefund"] = 1;
+    returned["refundAmount"] = 8.99;
+    ok("GET", "OrderOffline/info", returned);
+    click(button("orderRefundConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !returns || !returns->isVisible(); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_EQ(refunds.size(), sent);
+}
+
 TEST(WholeOrderRefundBody, StoredValueOnlyWhenAWayTookIt)
 {
     struct Case {
