@@ -152,6 +152,9 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
         {Json{{"isOrder", false}, {"refundType", 1}, {"payWay", 1}}, text("str_tkfssjzfwx")},
         {Json{{"isOrder", false}, {"refundType", 4}}, text("str_tkfsczzf")},
         {Json{{"isOrder", false}, {"refundType", 5}, {"payWay", 1}}, paid + text("str_xianjinzhifu")},
+        // A mobile return whose wallet was never learnt names none.
+        {Json{{"isOrder", false}, {"payWay", 2}}, paid + text("str_shoujizhifu")},
+        {Json{{"isOrder", false}, {"payWay", 2}, {"paySoft", 0}}, paid + text("str_sjzfwx")},
         {Json{{"payWay", 1}, {"refundType", 3}, {"isOrder", true}}, paid + text("str_xianjinzhifu")},
         {Json{{"isOrder", true}, {"payWay", 5}},
          paid + text("str_chuzhizhifu") + " (" + text("str_common_member_recharge_hint") + colon + "0.00 "
@@ -198,11 +201,15 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
         Json order;
         bool shown;
     };
-    for (const Button& b : std::vector<Button>{{Json{{"isOrder", true}, {"orderType", 1}}, true},
-                                               {Json{{"isOrder", true}, {"orderType", 8}}, true},
-                                               {Json{{"isOrder", true}, {"orderType", 2}}, false},
-                                               {Json{{"isOrder", true}, {"orderType", 11}}, false},
-                                               {Json{{"isOrder", false}, {"orderType", 1}}, false}})
+    // Only a paid sale goes back: a card or mobile sale saved unpaid took nothing.
+    for (const Button& b : std::vector<Button>{{Json{{"isOrder", true}, {"orderType", 1}, {"isPay", 1}}, true},
+                                               {Json{{"isOrder", true}, {"orderType", 8}, {"isPay", 1}}, true},
+                                               {Json{{"isOrder", true}, {"orderType", 1}, {"isPay", 0}}, false},
+                                               {Json{{"isOrder", true}, {"orderType", 8}, {"isPay", 0}}, false},
+                                               {Json{{"isOrder", true}, {"orderType", 1}}, false},
+                                               {Json{{"isOrder", true}, {"orderType", 2}, {"isPay", 1}}, false},
+                                               {Json{{"isOrder", true}, {"orderType", 11}, {"isPay", 1}}, false},
+                                               {Json{{"isOrder", false}, {"orderType", 1}, {"isPay", 1}}, false}})
         EXPECT_EQ(OrderDetailsHandler::showRefundButton(order(b.order)), b.shown) << b.order.dump();
 }
 

@@ -351,6 +351,10 @@ TEST_F(DemoRefunds, MobileSaleOfAMemberGoesBackIntoTheBalanceWithoutGift)
     const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, sale, token).body["data"];
     Json b = body(0, 5, 22.0, Json::array({goods(1002, "Caffe latte", 1, 22.0)}));
     b["originalOrderNo"] = saved["orderNo"];
+    // Not paid yet, nothing of it goes back; paid, it may.
+    EXPECT_EQ(post(b)["msg"], "This order is not paid: there is nothing to refund");
+    const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(saved.value("id", qint64(0)))}};
+    ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, {}, token).status, 200);
     b["balanceDeduction"] = 22.0;
     b["givenBalance"] = 1.0;
     EXPECT_EQ(post(b)["msg"], "More stored value is refunded than the sale used");

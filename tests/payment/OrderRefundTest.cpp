@@ -7,6 +7,7 @@
 #include "EscPosText.h"
 
 #include "app/OrderHooks.h"
+#include "common/DetachedTask.h"
 #include "eventbus/EventManager.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/RefundWeightDialog.h"
@@ -338,11 +339,19 @@ TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
     const std::pair<qint64, qint64> shots[] = {{1, -1}, {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {5, -1}};
     for (const auto& [payWay, shot] : shots)
         EXPECT_EQ(OrderRefundHandler::getPayShot(payWay), shot) << payWay;
-    // A mobile sale paid by a known wallet goes back to it, named as the sale is.
+    // A mobile sale goes back to its own wallet, named as the sale is; one never learnt names none.
     const struct Wallet {
         qint64 payWay;
         std::optional<qint64> paySoft, sent;
-    } wallets[] = {{2, 1, 1}, {2, 0, 0}, {2, std::nullopt, 0}, {3, std::nullopt, 1}, {1, std::nullopt, -1}};
+    } wallets[] = {{2, 1, 1},
+                   {2, 0, 0},
+                   {2, std::nullopt, std::nullopt},
+                   {2, 5, std::nullopt},
+                   {3, std::nullopt, 0},
+                   {4, 0, 1},
+                   {8, std::nullopt, 0},
+                   {9, std::nullopt, 1},
+                   {1, std::nullopt, -1}};
     for (const Wallet& w : wallets) {
         Json j = weighedSale();
         j["payWay"] = w.payWay;
@@ -616,6 +625,54 @@ TEST_F(OrderRefundRoads, ARefundLeftUnansweredIsMarkedAndItsPageClosesOnlyWhenTh
     EXPECT_EQ(postattempts::unknownHere().size(), 1u);
 }
 
+// A return left unconfirmed and ended by another road (the list's look-up found it booked): the
+// Returns page reads the sale again before anything more goes. While that read fails, Confirm
+// sends nothing; once the sale reads returned, the page ends refunded, and nothing went twice.
+TEST_F(OrderRefundRoads, AReturnEndedElsewhereIsReadBackBeforeAnotherGoes)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRefundPage(weighedSale(), refundPage));
+    QPointer<OrderRefundPage> returns(refundPage);
+    drop = true;
+    click(button("orderRefundConfirm"));
+    ASSERT_NO_FATAL_FAILURE(waitForSettlement());
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().size() == 1; }))
+        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    if (QPointer<SettlementMainPage> settlement = nav.findChild<SettlementMainPage*>()) {
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
+    }
+    drop = false;
+    const size_t sent = refunds.size();
+
+    // Ended elsewhere while the sale cannot be read: the page stays, Confirm sends nothing.
+    stub.on("GET", "OrderOffline/info",
+            [](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, 500, QStringLiteral("busy")); });
+    toasts.clear();
+    postattempts::end(postattempts::unknownHere().front().id);
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("busy")); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    toasts.clear();
+    click(button("orderRefundConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("busy")); }));
+    EXPECT_TRUE(testutil::holdsFor([this] { return nav.findChild<SettlementMainPage*>() == nullptr; }, 100));
+    EXPECT_TRUE(returns && returns->isVisible());
+
+    // Read at last, returned: the page ends refunded, and still one refund went.
+    Json returned = weighedSale();
+    returned["isRefund"] = 1;
+    returned["refundAmount"] = 8.99;
+    ok("GET", "OrderOffline/info", returned);
+    click(button("orderRefundConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !returns || !returns->isVisible(); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_EQ(refunds.size(), sent);
+}
+
 TEST(WholeOrderRefundBody, StoredValueOnlyWhenAWayTookIt)
 {
     struct Case {
@@ -777,6 +834,90 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
         payWith("payMode_cash");
         return successDialog<RefundSuccessDialog>();
+    }
+
+    // A mobile sale of an Americano paid on the demo, its wallet booked as paySoft (none: never
+    // learnt), returned whole from the orders tab by mobile payment. The paper and the return's
+    // details name paperWay and detailsWay; the demo's return carries the refund channel sent.
+    void mobileSaleReturned(std::optional<qint64> paySoft, const QString& paperWay, const QString& detailsWay,
+                            std::optional<qint64> refundType)
+    {
+        Json bySoft{{"macNo", "THIS-TILL"},
+                    {"createTime", "2026-12-15 11:00:00"},
+                    {"orderType", 1},
+                    {"payWay", 2},
+                    {"totalPrice", 18.0},
+                    {"paidAmount", 18.0},
+                    {"payAmount", 18.0},
+                    {"detailList",
+                     Json::array({{{"commodityId", 1001},
+                                   {"name", "Americano"},
+                                   {"commodityType", 1},
+                                   {"type", 1},
+                                   {"count", 1},
+                                   {"price", 18.0},
+                                   {"averagePrice", 18.0},
+                                   {"totalPrice", 18.0}}})}};
+        if (paySoft)
+            bySoft["paySoft"] = *paySoft;
+        const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, bySoft, token).body["data"];
+        const qint64 id = saved.value("id", Json(0)).get<qint64>();
+        DemoBackOffice::Query paid;
+        paid.insert(QStringLiteral("orderId"), QString::number(id));
+        ASSERT_EQ(
+            demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, {}, token).body["code"], 0);
+        const std::string number = saved.value("orderNo", std::string());
+        config().isOriginRefund = true;
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8})); // the refund way on paper
+        ASSERT_NO_FATAL_FAILURE(searchAndOpen(QString::fromStdString(number)));
+        ASSERT_NO_FATAL_FAILURE(openRefund());
+        ASSERT_TRUE(
+            testutil::waitUntil([this] { return label(&nav, "orderRefundAmount") == QStringLiteral("18.00"); }));
+        click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+        page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+        // The shop refunds the original way: the return opens on mobile payment.
+        ASSERT_EQ(page->controller()->paymentModeValue(), PaymentMode::mobile);
+        payWith("payMode_mobile");
+        auto* success = successDialog<RefundSuccessDialog>();
+        ASSERT_NE(success, nullptr);
+
+        // The paper names the way as the sale's wallet, or none.
+        ASSERT_TRUE(printer.waitForClosed(1));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        const QString paper = QString::fromUtf8(printer.allBytes());
+        EXPECT_TRUE(paper.contains(paperWay)) << paper.toStdString();
+        for (const char* other : {"str_sjzfwx", "str_sjzfzfb", "str_sjzfgr"}) {
+            if (text(other) != paperWay) {
+                EXPECT_FALSE(paper.contains(text(other))) << other << "\n" << paper.toStdString();
+            }
+        }
+
+        // The demo's return: the channel and the wallet sent.
+        std::optional<Json> refund;
+        for (const Json& r : demo->savedRefunds())
+            if (r.value("originalOrderNo", std::string()) == number)
+                refund = r;
+        ASSERT_TRUE(refund);
+        EXPECT_EQ(refund->value("refundType", Json()), refundType ? Json(*refundType) : Json()) << refund->dump();
+        EXPECT_EQ(refund->value("paySoft", Json()), paySoft ? Json(*paySoft) : Json()) << refund->dump();
+        tick(success, 3);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+
+        // The return's details, on the real page.
+        OfflineOrderSimpleBean row;
+        row.id = refund->value("id", Json(0)).get<qint64>();
+        row.orderNo = QString::fromStdString(refund->value("orderNo", std::string()));
+        row.isOrder = false;
+        auto* details = new OrderDetailsPage(row);
+        nav.push(details);
+        QLabel* way = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            way = details->findChild<QLabel*>(QStringLiteral("orderPayType"));
+            return way && !details->isShowLoading();
+        }));
+        EXPECT_EQ(way->text(), detailsWay);
     }
 
     // The demo's order with this id, as the details read it.
@@ -1231,3 +1372,190 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
     }
     member->logout();
 }
+
+namespace {
+
+// An Americano by card, saved unpaid on the demo (received 0.00): the orders tab offers no return
+// of it, and a return sent all the same (from a page opened on it before) is refused plainly by
+// the back office: nothing goes back, no paper, no drawer. Collected later in cash, the sale is
+// paid, not returned, and offers its return.
+TEST_F(DemoOrdersTabRefund, ASaleNeverPaidOffersNoReturnAndTheBackOfficeRefusesOne)
+{
+    const Json line{{"commodityId", 1001}, {"name", "Americano"}, {"commodityType", 1},    {"type", 1},
+                    {"count", 1},          {"price", 18.0},       {"discountPrice", 18.0}, {"averagePrice", 18.0},
+                    {"totalPrice", 18.0}};
+    Json byCard{{"macNo", "THIS-TILL"}, {"createTime", "2026-12-15 10:00:00"},
+                {"orderType", 1},       {"payWay", 6},
+                {"totalPrice", 18.0},   {"paidAmount", 18.0},
+                {"payAmount", 18.0},    {"detailList", Json::array({line})}};
+    const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, byCard, token).body["data"];
+    ASSERT_EQ(saved.value("isPay", Json()), Json(0)) << saved.dump();
+    const QString number = QString::fromStdString(saved.value("orderNo", std::string()));
+    const qint64 id = saved.value("id", Json(0)).get<qint64>();
+
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(number));
+    OrderDetailsPage* details = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        details = nav.findChild<OrderDetailsPage*>();
+        return details && !details->isShowLoading() && details->findChild<QWidget*>(QStringLiteral("orderBaseCard"));
+    }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton")), nullptr);
+    details->onRefundTap();
+    EXPECT_TRUE(testutil::holdsFor([this] { return nav.findChild<OrderRefundPage*>() == nullptr; }, 50));
+
+    // A return page opened on it all the same: the back office refuses the return in cash.
+    std::optional<OrderDetailBean> unpaid = fromJson<OrderDetailBean>(demoOrder(id));
+    ASSERT_TRUE(unpaid);
+    auto openPage = [](QWidget* at, OrderDetailBean order) -> QCoro::Task<> {
+        QCoro::Task<bool> opening = OrderRefundPage::open(at, std::move(order));
+        co_await std::move(opening);
+    };
+    startDetached(openPage(details, *unpaid), details, QStringLiteral("staleReturn"));
+    ASSERT_TRUE(testutil::waitUntil([this] {
+        auto* returns = nav.findChild<OrderRefundPage*>();
+        return returns && returns->isVisible() && label(&nav, "orderRefundAmount") == QStringLiteral("18.00");
+    }));
+    toasts.clear();
+    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+    payWith("payMode_cash");
+    const QString refused = QStringLiteral("This order is not paid: there is nothing to refund");
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(refused); })) << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(printer.connectionCount(), 0) << printer.allBytes().toStdString();
+    for (const Json& refund : demo->savedRefunds())
+        EXPECT_NE(refund.value("originalOrderNo", std::string()), number.toStdString()) << refund.dump();
+    const Json still = demoOrder(id);
+    EXPECT_EQ(still.value("isPay", Json()), Json(0)) << still.dump();
+    EXPECT_NE(still.value("isRefund", Json()), Json(1)) << still.dump();
+
+    // Collected in cash: paid, nothing returned, and its return is offered.
+    Json collect = byCard;
+    collect["orderNo"] = number.toStdString();
+    collect["createTime"] = "2026-12-15 10:05:00";
+    collect["payWay"] = 1;
+    collect["collection"] = 20.0;
+    collect["changes"] = 2.0;
+    ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, collect, token).body["code"], 0);
+    const Json paid = demoOrder(id);
+    EXPECT_EQ(paid.value("isPay", Json()), Json(1)) << paid.dump();
+    EXPECT_NE(paid.value("isRefund", Json()), Json(1)) << paid.dump();
+    EXPECT_EQ(NumberUtil::money(paid.value("refundAmount", 0.0)), QStringLiteral("0.00")) << paid.dump();
+    if (QPointer<SettlementMainPage> open = page; open) {
+        open->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !open; }));
+    }
+    QPointer<OrderRefundPage> stale = nav.findChild<OrderRefundPage*>();
+    if (stale)
+        click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !stale || !stale->isVisible(); }));
+    details->queryOrderDetail();
+    ASSERT_TRUE(testutil::waitUntil([this] {
+        auto* refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+        return refund && refund->isVisible();
+    }));
+}
+
+} // namespace
+
+namespace {
+
+// A sale paid by a payment code the back office booked as WeChat goes back to WeChat: named so on
+// the paper and the return's details, and sent so.
+TEST_F(DemoOrdersTabRefund, AMobileSaleBookedAsWeChatIsReturnedToWeChat)
+{
+    mobileSaleReturned(0, text("str_sjzfwx"), text("str_tkfssjzfwx"), 1);
+}
+
+// A mobile sale whose wallet the till never learnt is returned as a mobile payment, no wallet
+// named: not as WeChat nor as Alipay.
+TEST_F(DemoOrdersTabRefund, AMobileSaleOfNoKnownWalletIsReturnedAsAMobilePayment)
+{
+    mobileSaleReturned(std::nullopt, text("str_shoujizhifu"),
+                       punctuation::captioned(text("str_zhifufangshi"), text("str_shoujizhifu")), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// Today's cash sale of the demo: one of its two waters returned, the answer lost after the demo
+// booked it, left for later, and the Returns page left. A new Returns page of the sale looks the
+// earlier return up before its own goes: found booked, it is told as booked earlier and the page
+// ends, with no settlement and no second payout. The demo holds one return of one water; one paper.
+TEST_F(DemoOrdersTabRefund, AReturnLeftUnknownOnAnEarlierVisitIsLookedUpBeforeTheNextGoes)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    bool lose = false;
+    DemoBackOffice* server = demo.get();
+    stub.on("POST", "OrderOffline/refund", [&, server](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(server, r);
+        reply.dropConnection = std::exchange(lose, false);
+        return reply;
+    });
+    const QString sale = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0005");
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
+    click(nav.findChild<OrderRefundGoodsItemWidget*>()->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("6.99"); }));
+
+    lose = true;
+    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().size() == 1; }))
+        << toasts.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    if (QPointer<SettlementMainPage> settlement = nav.findChild<SettlementMainPage*>()) {
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
+    }
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+    testutil::spin(); // the details page hears the result from a zero timer
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_FALSE(printer.allBytes().contains("Product returns and exchanges"));
+
+    // A new visit: the same water again.
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    QPointer<OrderRefundPage> again;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (OrderRefundPage* shown : nav.findChildren<OrderRefundPage*>())
+            if (shown->isVisible())
+                again = shown;
+        return again && label(again, "orderRefundAmount") == QStringLiteral("8.99");
+    }));
+    click(again->findChild<OrderRefundGoodsItemWidget*>()->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(again, "orderRefundAmount") == QStringLiteral("6.99"); }));
+    click(again->findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    ShowAlertDialog* told = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        told = nav.findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"));
+        return told && told->isVisible();
+    })) << toasts.join(u'|').toStdString();
+    click(told->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !again || !again->isVisible(); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    int returns = 0;
+    for (const Json& refund : demo->savedRefunds())
+        if (refund.value("originalOrderNo", std::string()) == (QStringLiteral("XS") + sale).toStdString())
+            ++returns;
+    EXPECT_EQ(returns, 1);
+    // Its paper once, as its own answer would have printed it.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(printer.allBytes().count("Product returns and exchanges"), 1) << printer.allBytes().toStdString();
+}
+
+} // namespace

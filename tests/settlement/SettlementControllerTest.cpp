@@ -147,6 +147,24 @@ TEST_F(SettlementControllerTest, RefundStartsInTheChannelOfTheRefundedOrder)
         EXPECT_EQ(SpUtil::getString(PrefKeys::lastTimeSettlePayMode), QString::fromLatin1(enumName(k.mode)));
     }
 
+    // A mobile sale goes back to its own wallet, as the back office booked it: none when never
+    // learnt (its pay way, 2, would read as Alipay); a sale not paid by mobile names none either.
+    const struct Wallet {
+        qint64 payWay;
+        std::optional<qint64> paySoft;
+        std::optional<qint64> refundType;
+    } wallets[] = {{2, 0, 1}, {2, 1, 2}, {2, std::nullopt, std::nullopt}, {9, std::nullopt, 9}, {1, 0, std::nullopt}};
+    config().isOriginRefund = true;
+    for (const Wallet& w : wallets) {
+        SettleInfoParam order = refund(12, w.payWay);
+        order.paySoft = w.paySoft;
+        SettlementController opened(order);
+        opened.init(&nav);
+        opened.setupPaymentMode(PaymentMode::mobile, w.payWay);
+        EXPECT_EQ(opened.settleInfoParam.refundType, w.refundType) << w.payWay << " " << w.paySoft.value_or(-9);
+        EXPECT_EQ(opened.settleInfoParam.isOriginalRefund, true) << w.payWay;
+    }
+
     // A later choice records the refund channel of the chosen mode.
     SettlementController c(refund(12, 5));
     c.init(&nav);

@@ -24,6 +24,7 @@
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "routes/order/page/OrderPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -222,6 +223,27 @@ protected:
                 if (row->isVisible() && l->text().contains(orderNo))
                     return row;
         return nullptr;
+    }
+
+    // The order of that number searched on the orders tab and opened: its details read.
+    void openOnOrdersTab(HomePage* home, const QString& orderNo)
+    {
+        home->onTabBarItemTapped(OrderPage::kHomeIndex);
+        CommonEditTextWidget* field = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            field = qobject_cast<CommonEditTextWidget*>(shown(QStringLiteral("ordersSearchField")));
+            return field && allAnswered() && !slot()->isBlocking();
+        }));
+        field->editor()->clear();
+        QTest::keyClicks(field->editor(), orderNo);
+        ASSERT_NO_FATAL_FAILURE(tap("ordersSearchButton"));
+        ASSERT_TRUE(tapUntil([&] { return orderRow(orderNo); },
+                             [&] {
+                                 auto* number = qobject_cast<QLabel*>(shown(QStringLiteral("str_dingdanhao")));
+                                 return number && number->text().contains(orderNo) && allAnswered()
+                                     && !slot()->isBlocking();
+                             }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
     }
 
     // A page or dialog may draw its buttons again when its query answers: the one shown once

@@ -27,6 +27,7 @@
 #include "utils/NumberUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
+#include "enums/PaymentMode.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -233,6 +234,62 @@ TEST_F(MoneyPapersWalk, ACombinedPaymentRefundedWholeNamesBothWaysAndOpensTheDra
     EXPECT_EQ(figureOn(paper, "str_tuihuojine8"), QStringLiteral("37.50"));
     // The demo gave the stored value back to the card, once.
     EXPECT_EQ(storedValue(), before + 1750);
+}
+
+// This morning's Caffe latte paid by mobile, which the demo booked as WeChat, returned from the
+// orders tab: the return opens on mobile payment (the shop refunds the original way), its paper
+// and its details say WeChat, and the demo's return names WeChat as its channel and wallet.
+TEST_F(MoneyPapersWalk, AMobileSaleReturnedFromTheOrdersTabNamesItsOwnWallet)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const auto listed = [&] {
+        DemoBackOffice::Query all;
+        all.insert(QStringLiteral("size"), QStringLiteral("500"));
+        return demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+    };
+    std::string latte;
+    for (const Json& row : listed())
+        if (row.value("payWay", Json()) == 2 && row.value("createTime", std::string()).ends_with("09:40:31"))
+            latte = row.value("orderNo", std::string());
+    ASSERT_FALSE(latte.empty());
+
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(latte)));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("orderRefundConfirm")) && allAnswered(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_EQ(settlement->controller()->paymentModeValue(), PaymentMode::mobile);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    receipt.clear();
+    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+
+    // The paper: WeChat, and no drawer for money that went back to the wallet.
+    const QByteArray bytes = printedBytes();
+    const QString paper = escpostext::render(bytes);
+    EXPECT_TRUE(paper.contains(OrderCommonHandler::settledPayWay(2, 0))) << paper.toStdString();
+    EXPECT_FALSE(paper.contains(OrderCommonHandler::settledPayWay(2, 1))) << paper.toStdString();
+    EXPECT_EQ(bytes.count(kDrawerPulse), 0) << paper.toStdString();
+    // The demo's return: WeChat as its channel and its wallet.
+    std::string returned;
+    for (const Json& refund : demo->savedRefunds())
+        if (refund.value("originalOrderNo", std::string()) == latte) {
+            EXPECT_EQ(refund.value("refundType", Json()), Json(1)) << refund.dump();
+            EXPECT_EQ(refund.value("paySoft", Json()), Json(0)) << refund.dump();
+            returned = refund.value("orderNo", std::string());
+        }
+    ASSERT_FALSE(returned.empty());
+    // Its details on the orders tab.
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(returned)));
+    auto* way = qobject_cast<QLabel*>(shown(QStringLiteral("orderPayType")));
+    ASSERT_NE(way, nullptr);
+    EXPECT_EQ(way->text(), Messages::text(QStringLiteral("str_tkfssjzfwx")));
 }
 
 } // namespace

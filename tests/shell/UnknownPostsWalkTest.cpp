@@ -28,6 +28,7 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +181,52 @@ protected:
         }));
         click(goodsPane->grid()->tileAt(0));
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->unOrderGoodsCount == waiting + 1; }));
+    }
+
+    // The sale of that number searched on the orders tab and opened, and its Returns page shown
+    // with its rows.
+    OrderRefundPage* openReturnsOf(HomePage* home, const QString& orderNo)
+    {
+        openOnOrdersTab(home, orderNo);
+        if (!testutil::waitUntil(
+                [&] { return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered(); }))
+            return nullptr;
+        tap("orderRefundButton");
+        OrderRefundPage* refundPage = nullptr;
+        testutil::waitUntil([&] {
+            refundPage = window->findChild<OrderRefundPage*>();
+            const QList<OrderRefundGoodsItemWidget*> rows = refundPage
+                ? refundPage->findChildren<OrderRefundGoodsItemWidget*>()
+                : QList<OrderRefundGoodsItemWidget*>{};
+            return refundPage && refundPage->isVisible() && !rows.isEmpty() && rows[0]->isVisible();
+        });
+        return refundPage && refundPage->isVisible() ? refundPage : nullptr;
+    }
+    // Confirms the open Returns page in cash while the gateway loses the refund's answer after
+    // the demo booked it, and leaves it for later: the page marked, the settlement gone. look is
+    // shown the settlement once it has its answers.
+    void returnLeftForLater(OrderRefundPage* refundPage, const std::function<void(SettlementMainPage*)>& look = {})
+    {
+        lose = QStringLiteral("OrderOffline/refund");
+        ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered(); }));
+        if (look)
+            look(settlement);
+        ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+        ShowAlertDialog* checkAgain = question(QStringLiteral("settleNotConfirmed"));
+        ASSERT_NE(checkAgain, nullptr) << toasts.join('|').toStdString();
+        EXPECT_EQ(said(checkAgain), Messages::text(QStringLiteral("str_refund_not_confirmed_check")));
+        ASSERT_NO_FATAL_FAILURE(answer(checkAgain, 0));
+        lose.clear();
+        QPointer<SettlementMainPage> closing(settlement);
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
+            return mark && mark->isVisible();
+        }));
     }
 
     LosingGateway gateway;
@@ -440,46 +487,13 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
 
-    // The sale on the orders tab, its return, the gateway losing the return's answer.
-    home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    QWidget* firstRow = nullptr;
-    ASSERT_TRUE(tapUntil(
-        [&] {
-            firstRow = nullptr;
-            for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
-                if (row->isVisible() && (!firstRow || row->y() < firstRow->y()))
-                    firstRow = row;
-            return firstRow;
-        },
-        [&] { return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered(); }));
-    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
-    OrderRefundPage* refundPage = nullptr;
-    QList<OrderRefundGoodsItemWidget*> rows;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        refundPage = window->findChild<OrderRefundPage*>();
-        rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
-        return refundPage && refundPage->isVisible() && !rows.isEmpty() && rows[0]->isVisible();
-    }));
-    // Every line is ticked to go back: the Americano.
-    lose = QStringLiteral("OrderOffline/refund");
-    ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered(); }));
-    EXPECT_EQ(settlement->findChild<MemberInfoWidget*>(), nullptr) << "her card on a return that is not hers";
-    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
-    // Asked as a sale is, in a refund's words: Later.
-    ShowAlertDialog* checkAgain = question(QStringLiteral("settleNotConfirmed"));
-    ASSERT_NE(checkAgain, nullptr) << toasts.join('|').toStdString();
-    EXPECT_EQ(said(checkAgain), Messages::text(QStringLiteral("str_refund_not_confirmed_check")));
-    ASSERT_NO_FATAL_FAILURE(answer(checkAgain, 0));
-    lose.clear();
-    QPointer<SettlementMainPage> closing(settlement);
-    settlement->closeWith();
-    ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
-        return mark && mark->isVisible();
+    // The sale on the orders tab, its return (every line ticked: the Americano), the gateway
+    // losing the return's answer; asked as a sale is, in a refund's words: Later.
+    OrderRefundPage* refundPage
+        = openReturnsOf(home, QString::fromStdString(newestOrder().value("orderNo", std::string())));
+    ASSERT_NE(refundPage, nullptr);
+    ASSERT_NO_FATAL_FAILURE(returnLeftForLater(refundPage, [](SettlementMainPage* settlement) {
+        EXPECT_EQ(settlement->findChild<MemberInfoWidget*>(), nullptr) << "her card on a return that is not hers";
     }));
     // Its row names the way and no member.
     UnknownAttemptsDialog::open(refundPage);
@@ -509,6 +523,96 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     EXPECT_EQ(postattempts::unknownHere().size(), 1u);
     EXPECT_TRUE(MemberController::current()->isMemberLogin());
     MemberController::current()->logout();
+}
+
+// Three Americanos sold in cash; one of them returned from the orders tab, the gateway losing
+// the answer after the demo booked it: Later. The list's Look up finds it booked: its paper prints
+// once and the Returns page ends on the details, which read the sale returned in part; the demo
+// holds one return of one Americano, and the two left are all a new Returns page offers, so
+// nothing goes back twice.
+TEST_F(UnknownPostsWalk, AReturnFoundBookedByTheListsLookUpEndsItsPage)
+{
+    TicketPrinterConfiguration till = loopbackPrinter(QStringLiteral("receipt"));
+    till.printCountBean->returnOrderCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(till);
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    const auto americanos = [cart] {
+        double sum = 0;
+        for (const GoodsBean& g : cart->goodsList)
+            sum += g.number.value_or(0);
+        return sum;
+    };
+    for (int i = 1; i <= 3; ++i) {
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        type(retail, QStringLiteral("6901234560077"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return americanos() == i; })) << toasts.join('|').toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const std::string sale = newestOrder().value("orderNo", std::string());
+    ASSERT_FALSE(sale.empty());
+
+    // One of the three to go back, left for later.
+    OrderRefundPage* refundPage = openReturnsOf(home, QString::fromStdString(sale));
+    ASSERT_NE(refundPage, nullptr);
+    auto* row = refundPage->findChild<OrderRefundGoodsItemWidget*>();
+    ASSERT_NE(row, nullptr);
+    click(row->stepper()->reduceCell());
+    click(row->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return row->stepper()->text() == QStringLiteral("1"); }));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    receipt.clear();
+    // The paper is asked for on the settlement: it comes when the return is known booked.
+    ASSERT_NO_FATAL_FAILURE(returnLeftForLater(refundPage, [this](SettlementMainPage* settlement) {
+        if (!SettlementController::enablePrintTicketSwitch())
+            click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    }));
+
+    // The list's Look up finds it booked: the Returns page ends.
+    QPointer<OrderRefundPage> returns(refundPage);
+    UnknownAttemptsDialog::open(refundPage);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    QPushButton* lookUp = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (lookUp = list->findChild<QPushButton*>(QStringLiteral("unknownAttemptLookUp"))) != nullptr; }));
+    click(lookUp);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return toasts.contains(Messages::text(QStringLiteral("str_unknown_attempts_found_booked")));
+    })) << toasts.join('|').toStdString();
+    closeDialog(list);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !returns || !returns->isVisible(); }));
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    // Its paper once; the demo holds one return, of one Americano.
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString papers = escpostext::render(receipt.allBytes());
+    EXPECT_EQ(papers.count(Messages::text(QStringLiteral("str_shangpintuihuan"))), 1) << papers.toStdString();
+    std::vector<Json> booked;
+    for (const Json& refund : demo->savedRefunds())
+        if (refund.value("originalOrderNo", std::string()) == sale)
+            booked.push_back(refund);
+    ASSERT_EQ(booked.size(), 1u);
+    ASSERT_EQ(booked[0]["detailList"].size(), 1u);
+    EXPECT_EQ(booked[0]["detailList"][0].value("refundCount", Json()), Json(1)) << booked[0].dump();
+
+    // The details read it returned in part; a new Returns page offers the two left.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered() && !slot()->isBlocking();
+    }));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
+    OrderRefundGoodsItemWidget* left = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* again = window->findChild<OrderRefundPage*>();
+        left = again && again != returns ? again->findChild<OrderRefundGoodsItemWidget*>() : nullptr;
+        return left && left->isVisible();
+    }));
+    EXPECT_EQ(left->stepper()->text(), QStringLiteral("2"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/NumberUtil.h"
@@ -46,6 +47,18 @@ protected:
         americano->openPane();
         click(americano->deleteAction());
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    }
+
+    // The number of another sale the demo holds than the one numbered so.
+    std::string anotherSale(const QString& than) const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        const Json rows
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), {}, Json(), token).body["data"]["content"];
+        for (const Json& row : rows)
+            if (row.value("isOrder", Json()) == true && row.value("orderNo", std::string()) != than.toStdString())
+                return row.value("orderNo", std::string());
+        return {};
     }
 
     QStringList spoken;
@@ -173,6 +186,70 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
     const Json water = newestOrder();
     EXPECT_NE(water.value("id", Json()), byCard.value("id", Json())) << water.dump();
     EXPECT_EQ(NumberUtil::money(water.value("paidAmount", 0.0)), QStringLiteral("2.00")) << water.dump();
+}
+
+// An Americano by card, saved unpaid (received 0.00): the orders tab reads it unpaid and offers
+// no return of it, and the demo refuses one sent all the same, in plain words. Collected in cash
+// afterwards on its own number, the order is paid, nothing of it returned, and it offers its
+// return; the demo holds no return of it.
+TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+    const Json byCard = newestOrder();
+    ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
+    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+
+    // Unpaid on the orders tab: no Returns.
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
+    auto* status = qobject_cast<QLabel*>(shown(QStringLiteral("str_order_info_order_status")));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().endsWith(OrderCommonHandler::getOrderStatus(false, 0))) << status->text().toStdString();
+    EXPECT_EQ(shown(QStringLiteral("orderRefundButton")), nullptr);
+
+    // A return sent all the same is refused.
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const Json back{
+        {"macNo", "OTHER-TILL"},
+        {"createTime", "2026-12-15 10:00:00"},
+        {"originalOrderNo", orderNo.toStdString()},
+        {"payWay", 1},
+        {"refundAmount", byCard.value("paidAmount", 0.0)},
+        {"detailList",
+         Json::array({{{"commodityId", 1001}, {"name", "Americano"}, {"commodityType", 1}, {"refundCount", 1}}})}};
+    const Json refused = demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, back, token).body;
+    EXPECT_NE(refused.value("code", Json()), Json(0)) << refused.dump();
+    EXPECT_EQ(refused.value("msg", std::string()), "This order is not paid: there is nothing to refund")
+        << refused.dump();
+
+    // Collected in cash on its own number.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && allAnswered(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
+    const Json kept = newestOrder();
+    EXPECT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
+    EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
+    EXPECT_NE(kept.value("isRefund", Json()), Json(1)) << kept.dump();
+    for (const Json& refund : demo->savedRefunds())
+        EXPECT_NE(refund.value("originalOrderNo", std::string()), orderNo.toStdString()) << refund.dump();
+
+    // Paid, it offers its return (read afresh: another order opened first, as the list opens
+    // again only an order that is not open).
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(anotherSale(orderNo))));
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
+    EXPECT_NE(shown(QStringLiteral("orderRefundButton")), nullptr);
 }
 
 } // namespace

@@ -55,6 +55,8 @@ public:
     DemoAccounts& accounts() { return _accounts; }
     // The shop's online orders (scripts/run sets how they arrive).
     DemoTakeOutOrders& takeOut() { return _takeOut; }
+    // The returns saved from the till's refund posts (by "macNo|createTime|..."), for checks.
+    const QHash<QString, Json>& savedRefunds() const { return _cardRefunds.refunds(); }
     // Every login given so far expires, as a session timing out on the server.
     void expireLogins() { _tokens.clear(); }
 

@@ -157,6 +157,9 @@ std::optional<QString> refusal(const std::optional<Json>& sale, const Json& body
 {
     if (!sale)
         return QStringLiteral("No sale with this order number");
+    // A card or mobile sale saved unpaid took no money: there is nothing to give back.
+    if (intField(*sale, "isPay", 1) == 0)
+        return QStringLiteral("This order is not paid: there is nothing to refund");
     // A sale returned in part may be returned again, up to what is left of it.
     if (returnedInFull(*sale))
         return QStringLiteral("This order has been returned");

@@ -1,9 +1,9 @@
 #pragma once
-// What the demo back office checks before it takes back goods of a sale: returns until all of
-// it went back, never more of a line than is left of it (weights to the gram), never more money
-// than the sale took less what went back before, stored value back only as far as the sale used
-// it, and only a pay way the sale's own pay way allows. The same marks go on the sale when the
-// return is saved.
+// What the demo back office checks before it takes back goods of a sale: only a sale that was
+// paid, returns until all of it went back, never more of a line than is left of it (weights to
+// the gram), never more money than the sale took less what went back before, stored value back
+// only as far as the sale used it, and only a pay way the sale's own pay way allows. The same
+// marks go on the sale when the return is saved.
 #include "utils/Json.h"
 
 #include <QString>

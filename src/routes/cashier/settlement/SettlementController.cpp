@@ -10,6 +10,7 @@
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
@@ -199,9 +200,9 @@ void SettlementController::initPaymentMode()
             mode = PaymentMode::storedValue;
             settleInfoParam.refundType = 4;
             settleInfoParam.isOriginalRefund = true;
-        } else if (originRefund && (payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9)) {
+        } else if (originRefund && OrderCommonHandler::isMobileWay(payWay)) {
             mode = PaymentMode::mobile;
-            settleInfoParam.refundType = payWay == 3 ? 1 : payWay == 4 ? 2 : payWay;
+            settleInfoParam.refundType = OrderCommonHandler::mobileRefundType(payWay, settleInfoParam.paySoft);
             settleInfoParam.isOriginalRefund = true;
         } else if (payWay == 7) {
             mode = PaymentMode::signBill;
@@ -238,7 +239,8 @@ void SettlementController::setupPaymentMode(PaymentMode mode, qint64 payWay)
     _paymentMode = mode;
     if (isRefund) {
         if (mode == PaymentMode::mobile) {
-            settleInfoParam.refundType = payWay == 3 ? 1 : payWay == 4 ? 2 : payWay;
+            // The sale's own wallet; a sale not paid by mobile names none.
+            settleInfoParam.refundType = OrderCommonHandler::mobileRefundType(payWay, settleInfoParam.paySoft);
             settleInfoParam.isOriginalRefund = true;
         } else if (mode == PaymentMode::storedValue) {
             settleInfoParam.refundType = 4;

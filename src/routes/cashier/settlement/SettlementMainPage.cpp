@@ -14,6 +14,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentPage.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/NumberPlateService.h"
@@ -78,10 +79,6 @@ constexpr MenuEntry kMenu[] = {
     {PaymentMode::signBill, "str_qiandan", "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
 };
 
-bool isMobileWay(qint64 payWay)
-{
-    return payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
-}
 } // namespace
 
 SettlementMainPage::SettlementMainPage(SettleInfoParam order, QWidget* parent)
@@ -372,7 +369,7 @@ bool SettlementMainPage::refundAllows(PaymentMode mode)
     };
     if (payWay == 5 || payWay == 10)
         return mode == PaymentMode::cash || mode == PaymentMode::storedValue || refuse("str_bdznczzf");
-    if (isMobileWay(payWay)) {
+    if (OrderCommonHandler::isMobileWay(payWay)) {
         if (config && config->isOriginRefund)
             return mode == PaymentMode::cash || mode == PaymentMode::mobile || refuse("str_bdznsjzf");
         if (!order.memberId)

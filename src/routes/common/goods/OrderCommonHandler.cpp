@@ -1,5 +1,6 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 
+#include "enums/PaymentMode.h"
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "models/CashierModel.h"
@@ -134,6 +135,33 @@ QString OrderCommonHandler::getPayWay(std::optional<qint64> payWay, std::optiona
 QString OrderCommonHandler::settledPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft)
 {
     return getPayWay(payWay, paySoft, true);
+}
+
+bool OrderCommonHandler::isMobileWay(std::optional<qint64> payWay)
+{
+    return paymentModeOfWay(payWay) == PaymentMode::mobile || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
+}
+
+std::optional<qint64> OrderCommonHandler::walletOf(std::optional<qint64> payWay, std::optional<qint64> paySoft)
+{
+    // The mobile pay mode's own way names no wallet: the back office's booking may.
+    if (paymentModeOfWay(payWay) == PaymentMode::mobile)
+        return paySoft == 0 || paySoft == 1 ? paySoft : std::nullopt;
+    if (payWay == 3 || payWay == 8)
+        return 0;
+    if (payWay == 4 || payWay == 9)
+        return 1;
+    return std::nullopt;
+}
+
+std::optional<qint64> OrderCommonHandler::mobileRefundType(std::optional<qint64> payWay, std::optional<qint64> paySoft)
+{
+    if (payWay == 8 || payWay == 9)
+        return payWay;
+    const std::optional<qint64> wallet = walletOf(payWay, paySoft);
+    if (!wallet)
+        return std::nullopt;
+    return *wallet == 0 ? 1 : 2;
 }
 
 QString OrderCommonHandler::getDiscountTypeString(std::optional<qint64> discountType,

@@ -19,6 +19,15 @@ public:
     // and its row in the list of posts not confirmed all name it: the wallet when the post says
     // which, else "Mobile payment" (the till never knows the wallet of a payment it took).
     static QString settledPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft);
+    // Pay ways that took the money by mobile payment: the mobile pay mode's own (2), WeChat (3),
+    // Alipay (4) and the face payments (8 WeChat, 9 Alipay).
+    static bool isMobileWay(std::optional<qint64> payWay);
+    // The wallet ("paySoft" 0 WeChat, 1 Alipay) a mobile sale was paid from: by its pay way, else
+    // as the back office booked it; none when it was never learnt or the sale was not mobile.
+    static std::optional<qint64> walletOf(std::optional<qint64> payWay, std::optional<qint64> paySoft);
+    // The refund channel ("refundType") of a mobile refund of such a sale: 1 WeChat, 2 Alipay, a
+    // face payment's own way; none when the wallet is not known (2 would read as Alipay).
+    static std::optional<qint64> mobileRefundType(std::optional<qint64> payWay, std::optional<qint64> paySoft);
     static QString getDiscountTypeString(std::optional<qint64> discountType,
                                          const std::optional<QString>& activityName);
 

@@ -166,7 +166,7 @@ bool OrderDetailsPage::returnClosed() const
 
 void OrderDetailsPage::onRefundTap()
 {
-    if (!_order)
+    if (!_order || !OrderDetailsHandler::showRefundButton(*_order))
         return;
     if (returnClosed()) {
         ToastMan::show(Messages::text("str_gddyth"), this);

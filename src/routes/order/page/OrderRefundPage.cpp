@@ -7,8 +7,11 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/HeldReturnsWatch.h"
 #include "routes/order/page/OfflineOrdersPage.h"
 #include "routes/order/service/OrderRefundHandler.h"
+#include "routes/order/service/OrderRequests.h"
+#include "routes/order/service/WholeOrderRefundService.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "routes/order/widget/RefundPageParts.h"
@@ -37,6 +40,9 @@ OrderRefundPage::OrderRefundPage(OrderDetailBean order, QWidget* parent)
     , _order(std::move(order))
 {
     setObjectName(QStringLiteral("OrderRefundPage"));
+    new HeldReturnsWatch(
+        HeldReturnsWatch::returnsOf([this] { return _order.orderNo.value_or(QString()); }),
+        [this] { onReturnSettled(); }, this);
 }
 
 OrderRefundPage::~OrderRefundPage() = default;
@@ -139,14 +145,93 @@ void OrderRefundPage::refund()
             self->popRefunded();
     };
     _settling = true;
-    auto settle = [](QPointer<OrderRefundPage> page, SettleInfoParam order) -> QCoro::Task<> {
-        QCoro::Task<> settlement = SettlementMainPage::openAndWait(page, std::move(order));
-        co_await std::move(settlement);
-        // A refusal leaves this page, its selection and amounts as they were.
-        if (page)
-            page->_settling = false;
+    startDetached(settle(std::move(param)), this, QStringLiteral("refund"));
+}
+
+QCoro::Task<> OrderRefundPage::settle(SettleInfoParam order)
+{
+    QPointer<OrderRefundPage> self(this);
+    QCoro::Task<bool> checking = mayReturnNow();
+    const bool mayGo = co_await std::move(checking);
+    if (!self || self->isDisposed() || !mayGo) {
+        if (self)
+            self->_settling = false;
+        co_return;
+    }
+    QCoro::Task<> settlement = SettlementMainPage::openAndWait(this, std::move(order));
+    co_await std::move(settlement);
+    // A refusal leaves this page, its selection and amounts as they were.
+    if (self)
+        self->_settling = false;
+}
+
+QCoro::Task<bool> OrderRefundPage::mayReturnNow()
+{
+    QPointer<OrderRefundPage> self(this);
+    const QString orderNo = _order.orderNo.value_or(QString());
+    // A return of this sale left unknown by an earlier visit is looked up first: booked, these
+    // goods went back with it. This visit's own is the settlement's to look up.
+    const std::vector<postattempts::Attempt> unknown = postattempts::unknownHere();
+    const bool earlierHeld = !orderNo.isEmpty() && std::any_of(unknown.begin(), unknown.end(), [&](const auto& held) {
+        return held.kind == postattempts::Kind::refund && held.saleKey != _visit
+            && postattempts::textIn(held.body, "originalOrderNo") == orderNo;
+    });
+    if (earlierHeld) {
+        QCoro::Task<RefundOrderHandler::PageRefund> settling = WholeOrderRefundService::settleHeld(this, orderNo, {});
+        const RefundOrderHandler::PageRefund held = co_await std::move(settling);
+        if (!self || self->isDisposed() || held.waiting)
+            co_return false;
+        if (held.earlier) {
+            WholeOrderRefundService::tellBookedEarlier(this, *held.earlier);
+            popRefunded();
+            co_return false;
+        }
+    }
+    if (!_readBack)
+        co_return true;
+    // A return ended elsewhere may have given back these goods already: never twice.
+    QCoro::Task<bool> reading = readBackSale();
+    co_return co_await std::move(reading);
+}
+
+void OrderRefundPage::onReturnSettled()
+{
+    _readBack = true;
+    // This page's own settlement settles its held return itself, and ends the page if booked.
+    if (_settling || isDisposed())
+        return;
+    _settling = true;
+    auto run = [](QPointer<OrderRefundPage> self) -> QCoro::Task<> {
+        QCoro::Task<bool> reading = self->readBackSale();
+        co_await std::move(reading);
+        if (self)
+            self->_settling = false;
     };
-    startDetached(settle(self, std::move(param)), this, QStringLiteral("refund"));
+    startDetached(run(this), this, QStringLiteral("onReturnSettled"));
+}
+
+QCoro::Task<bool> OrderRefundPage::readBackSale()
+{
+    QPointer<OrderRefundPage> self(this);
+    QCoro::Task<RecordAnswer<OrderDetailBean>> reading = orderrequests::readOrderDetail(_order.id.value_or(0));
+    const RecordAnswer<OrderDetailBean> read = co_await std::move(reading);
+    if (!self || self->isDisposed())
+        co_return false;
+    if (!read.record) {
+        // Not read: what went back is unknown, so nothing goes until it is.
+        if (read.outcome.ok)
+            ToastMan::showRequestFailed(this);
+        else
+            read.outcome.toastFailure(this);
+        co_return false;
+    }
+    _readBack = false;
+    if (OrderRefundHandler::returnedSince(_order, *read.record)) {
+        // Booked: the details show the sale as it now stands.
+        popRefunded();
+        co_return false;
+    }
+    co_return true;
 }
 
 #include "moc_OrderRefundPage.cpp"

@@ -3,6 +3,7 @@
 // with the card commission's share, and "Confirm return", which hands the refund to the
 // settlement page. Pushed above the order details in the orders tab's pane; it closes with
 // true once settlement has refunded, and with nothing from its back button.
+#include "models/SettleInfoParam.h"
 #include "models/order/OrderDetailBean.h"
 #include "routes/order/widget/RefundPageFrame.h"
 
@@ -38,6 +39,16 @@ protected:
     QString saleKey() const override { return _visit; }
 
 private:
+    // A return of this sale whose answer was lost ended by another road (the list's look-up):
+    // the sale is read again before anything more goes back.
+    void onReturnSettled();
+    // The sale read again: closes the page refunded when it shows a return made since it opened.
+    // True when nothing went back meanwhile and a return may go.
+    QCoro::Task<bool> readBackSale();
+    // Before a return goes: returns of this sale left unknown are looked up and, when one ended
+    // elsewhere, the sale read again. True when nothing went back meanwhile.
+    QCoro::Task<bool> mayReturnNow();
+    QCoro::Task<> settle(SettleInfoParam order);
     void onRowChanged();
     void onRowDeleted(const OrderInfoGoodsBean& line);
 
@@ -47,6 +58,8 @@ private:
     bool _selectAll = true;
     bool _isShowShuiFei = false;
     bool _settling = false;
+    // A return of this sale ended elsewhere and the sale was not read since.
+    bool _readBack = false;
     // This visit of the page: the sale its refund posts are for.
     QString _visit;
     QLabel* _fees = nullptr;

@@ -175,8 +175,11 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
             + QLatin1Char(' ') + amount(order.togetherAmount) + QStringLiteral(" + ")
             + OrderCommonHandler::getPayWay(order.togetherWayRe, std::nullopt) + QLatin1Char(' ')
             + amount(order.togetherAmountRe);
-    QString text = punctuation::captioned(Messages::text("str_zhifufangshi"),
-                                          OrderCommonHandler::getPayWay(order.payWay, order.paySoft));
+    // A return names the way its money went back as its paper does ("Mobile payment" without a
+    // wallet).
+    const QString way = isRefundRecord(order) ? OrderCommonHandler::settledPayWay(order.payWay, order.paySoft)
+                                              : OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
+    QString text = punctuation::captioned(Messages::text("str_zhifufangshi"), way);
     const QString colon = punctuation::colon();
     if (order.payWay == 5)
         text += punctuation::bracketed(
@@ -220,7 +223,8 @@ QString OrderDetailsHandler::diningMethod(std::optional<qint64> dinnerType)
 
 bool OrderDetailsHandler::showRefundButton(const OrderDetailBean& order)
 {
-    return !isRefundRecord(order) && (order.orderType == 1 || order.orderType == 8);
+    // A sale not paid (a card or mobile sale saved unpaid) took nothing: nothing goes back.
+    return !isRefundRecord(order) && (order.orderType == 1 || order.orderType == 8) && order.isPay == 1;
 }
 
 QString OrderDetailsHandler::createTimeText(const std::optional<QString>& createTime)

@@ -56,7 +56,7 @@ public:
     // Every line of the sale went back whole, or all it took; a sale whose lines carry no
     // returned quantities tells by the amount refunded against the amount paid.
     static bool saleReturnedInFull(const OrderDetailBean& order);
-    // Sales of the till (1) and of self-service (8) can be returned.
+    // Paid sales of the till (1) and of self-service (8) can be returned.
     static bool showRefundButton(const OrderDetailBean& order);
     // "2024-05-01 09:05"; empty when the text does not read.
     static QString createTimeText(const std::optional<QString>& createTime);

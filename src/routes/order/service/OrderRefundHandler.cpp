@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "routes/common/order/RefundShares.h"
 #include "routes/order/service/OrderDetailsHandler.h"
@@ -272,6 +273,18 @@ bool OrderRefundHandler::isPartlyReturned(const OrderDetailBean& order)
                        [](const OrderInfoGoodsBean& line) { return orZero(line.refundCount) > 0; });
 }
 
+bool OrderRefundHandler::returnedSince(const OrderDetailBean& before, const OrderDetailBean& now)
+{
+    const auto goodsBack = [](const OrderDetailBean& order) {
+        double sum = 0;
+        for (const OrderInfoGoodsBean& line : order.detailList.value_or(std::vector<OrderInfoGoodsBean>{}))
+            sum = Calc::add(sum, milli(std::max(orZero(line.refundCount), 0.0)));
+        return sum;
+    };
+    return Calc::subtract(orZero(now.refundAmount), orZero(before.refundAmount)) > 0
+        || (now.isRefund == 1 && before.isRefund != 1) || goodsBack(now) > goodsBack(before);
+}
+
 bool OrderRefundHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn)
 {
     if (shopTaxOn || !order.detailList)
@@ -522,10 +535,11 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
         p.refundRateAmount = amounts.tax;
     p.commission = amounts.commission;
     p.originalAmount = wholeAmount(order);
-    // A mobile sale whose wallet is known goes back to that wallet, and is named as it: the refund's
-    // row, its paper and the sale's details say the same.
-    const bool walletKnown = order.payWay == 2 && (order.paySoft == 0 || order.paySoft == 1);
-    p.paySoft = walletKnown ? *order.paySoft : getPayShot(order.payWay);
+    // A mobile sale goes back to its own wallet, and is named as it: the refund's row, its paper
+    // and its details say the same; a wallet never learnt is named by none ("Mobile payment").
+    p.paySoft = OrderCommonHandler::isMobileWay(order.payWay)
+        ? OrderCommonHandler::walletOf(order.payWay, order.paySoft)
+        : std::optional<qint64>(getPayShot(order.payWay));
     p.originalPayWay = order.payWay;
     // Stored value: the gift balance goes back first, up to what the sale took from it.
     // Pay way 10 takes stored value as 5 does.

@@ -35,6 +35,8 @@ public:
     static double restOf(const OrderInfoGoodsBean& line);
     // Some line of the order was returned before.
     static bool isPartlyReturned(const OrderDetailBean& order);
+    // The sale as read now shows a return that before did not: more money or goods went back.
+    static bool returnedSince(const OrderDetailBean& before, const OrderDetailBean& now);
     // The shop's tax switch, or any line taxed.
     static bool isShuifei(const OrderDetailBean& order, bool shopTaxOn);
 
@@ -65,7 +67,7 @@ public:
                            double entryQuantity);
 
     // 0 for 2, 9 and 10, 1 for 3 and 11, else -1. The refund handed to settlement carries a
-    // mobile sale's own wallet instead, when it names one.
+    // mobile sale's own wallet instead (none when it was never learnt).
     static qint64 getPayShot(std::optional<qint64> payWay);
     // The goods to return as cart lines: each selected row and its selected add-ons.
     static std::vector<GoodsBean> goodsToReturn(const OrderDetailBean& order,

@@ -53,14 +53,19 @@ QCoro::Task<Json> queryOrders(const QueryOfflineOrdersParam& query)
     return HttpManager::instance().request(HttpCall::get(QStringLiteral("OrderOffline/appList"), queryParams(query)));
 }
 
-QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id)
+QCoro::Task<RecordAnswer<OrderDetailBean>> readOrderDetail(qint64 id)
 {
-    OrderDetailAnswer out;
     HttpCall call;
     call.path = QStringLiteral("OrderOffline/info");
     call.params = Json{{"id", id}};
     // An order of hundreds of lines: read from the answer's bytes, without a tree of them.
-    QCoro::Task<RecordAnswer<OrderDetailBean>> asking = requestRecord<OrderDetailBean>(std::move(call));
+    return requestRecord<OrderDetailBean>(std::move(call));
+}
+
+QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id)
+{
+    OrderDetailAnswer out;
+    QCoro::Task<RecordAnswer<OrderDetailBean>> asking = readOrderDetail(id);
     RecordAnswer<OrderDetailBean> read = co_await std::move(asking);
     out.order = std::move(read.outcome);
     out.detail = std::move(read.record);

@@ -45,7 +45,9 @@ struct OrderDetailAnswer {
     std::optional<MemberInfoBean> member;
     std::exception_ptr memberFailure;
 };
-// GET "OrderOffline/info" with the order's id, then the member of the order's customer phone
+// GET "OrderOffline/info" with the order's id: the order alone.
+QCoro::Task<RecordAnswer<OrderDetailBean>> readOrderDetail(qint64 id);
+// The same, then the member of the order's customer phone
 // (an answer without a member is no failure: the order shows without member values).
 QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id);
 

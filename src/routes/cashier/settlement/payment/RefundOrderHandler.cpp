@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
@@ -15,12 +16,6 @@ namespace {
 
 const QString kRefundOrderHandlerPlace = QStringLiteral("RefundOrderHandler");
 constexpr const char* kRefundPath = "OrderOffline/refund";
-
-// Pay ways of the refunded order that took the money by mobile payment.
-bool isMobilePayWay(qint64 payWay)
-{
-    return payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
-}
 
 // Pay ways that took it from stored value.
 bool isStoredValueWay(qint64 payWay)
@@ -85,7 +80,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     // A refund by goods has no original pay way: no stored value moves.
     if (order.originalPayWay) {
         const qint64 original = *order.originalPayWay;
-        if (isMobilePayWay(original) && payWay == 5) {
+        if (OrderCommonHandler::isMobileWay(original) && payWay == 5) {
             body.memberId = order.memberId;
             body.balanceDeduction = amount;
             body.givenBalance = 0.0;
