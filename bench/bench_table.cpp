@@ -5,6 +5,7 @@
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/goods/GoodsListCommonHandler.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -111,6 +112,33 @@ void BM_TableCartUpdate500(benchmark::State& state)
     GlobalController::setCurrent(nullptr);
 }
 BENCHMARK(BM_TableCartUpdate500)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The kitchen's record of a table party on every read of its order: 500 dishes placed, half of
+// them sent; what is due of the 500 the order holds, then recorded as sent and placed again.
+void BM_KitchenDue500(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    SpUtil::init();
+    SpUtil::putInt("shopId", 101);
+    const std::vector<GoodsBean> held = tableLines(500, 0);
+    const std::vector<GoodsBean> half(held.begin(), held.begin() + 250);
+    std::size_t due = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tablekitchen::end(101);
+        tablekitchen::placed(101, held);
+        tablekitchen::sent(101, half);
+        state.ResumeTiming();
+        const std::vector<GoodsBean> told = tablekitchen::due(101, held);
+        tablekitchen::sent(101, told);
+        due += told.size();
+    }
+    if (due != 250 * std::size_t(state.iterations()))
+        state.SkipWithError("not half of the dishes due");
+    tablekitchen::end(101);
+}
+BENCHMARK(BM_KitchenDue500)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void spinFor(int ms)
 {

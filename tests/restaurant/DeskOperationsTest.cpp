@@ -440,8 +440,8 @@ TEST_F(DeskOperationsTest, AHeldDishStaysAndGoesWithTheNextPlaceOrderOnce)
     EXPECT_TRUE(postattempts::unknownHere().empty());
 
     // A look-up of the first order on its way meanwhile finds it too: nothing prints twice.
-    const placeorder::OrderedDishes ordered{{QStringLiteral("line-0-0"), placeorder::OrderedDish{7001, 1.0}},
-                                            {QStringLiteral("line-0-1"), placeorder::OrderedDish{7001, 1.0}}};
+    const placeorder::OrderedDishes ordered{{QStringLiteral("line-0-0"), placeorder::OrderedDish{7001, 1.0, {}}},
+                                            {QStringLiteral("line-0-1"), placeorder::OrderedDish{7001, 1.0, {}}}};
     const postattempts::LookUp found = placeorder::foundIn(first, ordered);
     ASSERT_EQ(found.found, postattempts::Found::booked);
     auto finish = [](postattempts::Attempt attempt, postattempts::LookUp lookUp) -> QCoro::Task<> {
@@ -892,12 +892,12 @@ TEST(PlaceOrderLookUp, IsSavedOnlyWhenTheOrderHoldsEveryDishInItsQuantity)
         int listed;
     } cases[] = {
         {"both, in full",
-         {{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 2.0}}},
+         {{"mocha", OrderedDish{7001, 1.0, {}}}, {"brew", OrderedDish{7001, 2.0, {}}}},
          postattempts::Found::booked,
          2},
-        {"the brew never reached it", {{"mocha", OrderedDish{7001, 1.0}}}, postattempts::Found::notBooked, 1},
+        {"the brew never reached it", {{"mocha", OrderedDish{7001, 1.0, {}}}}, postattempts::Found::notBooked, 1},
         {"the brew held once of twice",
-         {{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 1.0}}},
+         {{"mocha", OrderedDish{7001, 1.0, {}}}, {"brew", OrderedDish{7001, 1.0, {}}}},
          postattempts::Found::notBooked,
          2},
         {"none there", {}, postattempts::Found::notBooked, 0},
@@ -909,6 +909,50 @@ TEST(PlaceOrderLookUp, IsSavedOnlyWhenTheOrderHoldsEveryDishInItsQuantity)
     }
     // An attempt kept by an older till has no quantities: the dishes being there is enough.
     attempt.extra.erase("numbers");
-    const placeorder::OrderedDishes both{{"mocha", OrderedDish{7001, 1.0}}, {"brew", OrderedDish{7001, 1.0}}};
+    const placeorder::OrderedDishes both{{"mocha", OrderedDish{7001, 1.0, {}}}, {"brew", OrderedDish{7001, 1.0, {}}}};
     EXPECT_EQ(placeorder::foundIn(attempt, both).found, postattempts::Found::booked);
+}
+
+// A joint group's Place order saved while its answer was lost: a look-up finds each member
+// table's share on that table's own order, and each table's ticket names that order.
+TEST_F(DeskOperationsTest, AJointGroupsHeldDishesPrintOnEachTablesOwnOrder)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    std::map<qint64, std::vector<std::optional<qint64>>> numbers;
+    cart->singleDeskMakeOrderPrint = [&](const DeskModel& desk, std::optional<QString>, bool) {
+        numbers[desk.id.value_or(0)].push_back(MakeOrderPrintService::getOrder(desk).id);
+    };
+    // The back office keeps each member table's share on an order of that table.
+    auto held = std::make_shared<Json>(Json::array());
+    stub.on("POST", QStringLiteral("OrderPre/save"), [held](const BackOfficeStub::Request& r) {
+        for (const Json& body : r.json())
+            if (body.value("isDelete", Json(-1)) == 0 && !body["details"].empty())
+                held->push_back(Json{{"id", 7000 + body["tableId"].get<qint64>() % 100},
+                                     {"tableId", body["tableId"]},
+                                     {"isDelete", 0},
+                                     {"details", body["details"]}});
+        Reply reply = Reply::envelope(nullptr, 0);
+        reply.dropConnection = true;
+        return reply;
+    });
+    stub.on("GET", QStringLiteral("OrderPre/find"),
+            [held](const BackOfficeStub::Request&) { return Reply::envelope(*held, 0); });
+    jointGroup(2, {dish(7, 3.0, 2.0)});
+    onCartPage();
+    cart->placeOrder();
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    ASSERT_EQ(held->size(), 2u);
+    EXPECT_TRUE(numbers.empty());
+
+    const postattempts::Attempt attempt = postattempts::unknownHere().front();
+    auto lookUpAndFinish = [](postattempts::Attempt a) -> QCoro::Task<> {
+        const postattempts::LookUp found = co_await postattempts::lookUp(a);
+        EXPECT_EQ(found.found, postattempts::Found::booked);
+        co_await DeskShopCartController::finishFoundPlace(a, found, nullptr);
+    };
+    ASSERT_TRUE(run(lookUpAndFinish(attempt)));
+    const std::map<qint64, std::vector<std::optional<qint64>>> expected{{901, {7001}}, {902, {7002}}};
+    EXPECT_EQ(numbers, expected);
 }

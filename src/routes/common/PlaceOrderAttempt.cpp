@@ -16,13 +16,15 @@ bool isReturnedDetail(const Json& detail)
     return kind == 2 || kind == 3;
 }
 
-void addOrdered(OrderedDishes& ordered, const QString& id, qint64 preOrder, const Json& detail)
+void addOrdered(OrderedDishes& ordered, const QString& id, qint64 preOrder, qint64 tableId, const Json& detail)
 {
     const Json count = detail.value("count", Json());
     const double number = count.is_number() && !isReturnedDetail(detail) ? count.get<double>() : 0.0;
     OrderedDish& dish = ordered[id];
     dish.preOrder = preOrder;
     dish.number += number;
+    if (tableId != 0)
+        dish.preOrderByTable.insert(tableId, preOrder);
 }
 
 // The dishes on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
@@ -40,9 +42,10 @@ std::optional<OrderedDishes> orderedLinesIn(const RequestOutcome& answer)
         if (!state || *state < 0 || !details.is_array())
             continue;
         const qint64 preOrder = postattempts::intIn(order, "id").value_or(0);
+        const qint64 tableId = postattempts::intIn(order, "tableId").value_or(0);
         for (const Json& detail : details)
             if (const QString id = postattempts::textIn(detail, "addMaterialId"); !id.isEmpty())
-                addOrdered(ordered, id, preOrder, detail);
+                addOrdered(ordered, id, preOrder, tableId, detail);
     }
     return ordered;
 }
@@ -106,6 +109,7 @@ postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const Ordered
     out.found = postattempts::Found::notBooked;
     Json found = Json::array();
     Json preOrders = Json::object();
+    Json byTable = Json::object();
     Json held = Json::object();
     bool whole = true;
     for (const QString& id : placed) {
@@ -120,12 +124,17 @@ postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const Ordered
         found.push_back(id.toStdString());
         preOrders[id.toStdString()] = there->preOrder;
         held[id.toStdString()] = there->number;
+        for (auto table = there->preOrderByTable.cbegin(); table != there->preOrderByTable.cend(); ++table)
+            byTable[id.toStdString()][std::to_string(table.key())] = table.value();
     }
     if (placed.isEmpty())
         out.found = postattempts::Found::unknown; // nothing to tell it by
     else if (whole)
         out.found = postattempts::Found::booked;
-    out.order = Json{{"placed", std::move(found)}, {"preOrders", std::move(preOrders)}, {"held", std::move(held)}};
+    out.order = Json{{"placed", std::move(found)},
+                     {"preOrders", std::move(preOrders)},
+                     {"preOrdersByTable", std::move(byTable)},
+                     {"held", std::move(held)}};
     return out;
 }
 
@@ -138,8 +147,16 @@ bool toldByRead(const postattempts::Attempt& attempt, qint64 tableId, bool ficti
         && (reads.front().value("fictitious", Json(false)) == Json(true)) == fictitious;
 }
 
-std::optional<qint64> preOrderOf(const Json& found, const QString& dishId)
+std::optional<qint64> preOrderOf(const Json& found, const QString& dishId, std::optional<qint64> tableId)
 {
+    if (tableId) {
+        const Json tables = found.is_object() ? found.value("preOrdersByTable", Json::object()) : Json::object();
+        const Json ofDish = tables.is_object() ? tables.value(dishId.toStdString(), Json::object()) : Json::object();
+        const std::optional<qint64> onTable
+            = ofDish.is_object() ? postattempts::intIn(ofDish, std::to_string(*tableId).c_str()) : std::nullopt;
+        if (onTable && *onTable != 0)
+            return onTable;
+    }
     const Json preOrders = found.is_object() ? found.value("preOrders", Json::object()) : Json::object();
     if (!preOrders.is_object())
         return std::nullopt;

@@ -44,6 +44,8 @@ QStringList placedIn(const Json& holder);
 struct OrderedDish {
     qint64 preOrder = 0;
     double number = 0.0;
+    // A joint group's dish is on each member table's own pre-order: per table, that pre-order.
+    QHash<qint64, qint64> preOrderByTable;
 };
 using OrderedDishes = QHash<QString, OrderedDish>;
 
@@ -56,8 +58,9 @@ postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const Ordered
 // virtual table) alone.
 bool toldByRead(const postattempts::Attempt& attempt, qint64 tableId, bool fictitious);
 
-// The pre-order a look-up's order found a dish on; none when it does not name one.
-std::optional<qint64> preOrderOf(const Json& found, const QString& dishId);
+// The pre-order a look-up's order found a dish on (on that table, when it says); none when it
+// does not name one.
+std::optional<qint64> preOrderOf(const Json& found, const QString& dishId, std::optional<qint64> tableId = {});
 // The quantity of a dish a look-up's order found; none when it does not say.
 std::optional<double> heldOf(const Json& found, const QString& dishId);
 

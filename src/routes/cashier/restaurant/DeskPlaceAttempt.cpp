@@ -54,7 +54,7 @@ void namePreOrder(DeskModel& desk, const Json& found)
 {
     for (const GoodsBean& line : *desk.makeOrderGoods) {
         const std::optional<qint64> id
-            = line.addMaterialId ? placeorder::preOrderOf(found, *line.addMaterialId) : std::nullopt;
+            = line.addMaterialId ? placeorder::preOrderOf(found, *line.addMaterialId, desk.id) : std::nullopt;
         if (!id)
             continue;
         std::vector<DeskOrderType> groups = desk.orderGroups.value_or(std::vector<DeskOrderType>{});
@@ -260,6 +260,8 @@ void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
                     placeorder::OrderedDish& dish = ordered[*detail.addMaterialId];
                     dish.preOrder = order.id.value_or(0);
                     dish.number += detail.count.value_or(0.0);
+                    if (order.tableId)
+                        dish.preOrderByTable.insert(*order.tableId, dish.preOrder);
                 }
     // A read that shows a held order's dishes ordered learns it was saved, as its look-up
     // would: its kitchen tickets print now, not at some later look-up. A dish not there yet
@@ -303,7 +305,8 @@ void DeskShopCartController::showFoundOrdered(const postattempts::LookUp& found)
         });
         // As the table's next read shows them: on the pre-order that holds them, ordered, and
         // seen here, so no save takes them for dishes of this till's own to send again.
-        const std::optional<qint64> preOrder = placeorder::preOrderOf(found.order, *ordered.front().addMaterialId);
+        const std::optional<qint64> preOrder
+            = placeorder::preOrderOf(found.order, *ordered.front().addMaterialId, desk.id);
         auto group = std::find_if(desk.orderGroups->begin(), desk.orderGroups->end(),
                                   [](const DeskOrderType& g) { return g.isDelete.value_or(-1) == 0; });
         if (group == desk.orderGroups->end()) {
