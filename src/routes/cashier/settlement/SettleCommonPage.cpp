@@ -117,8 +117,10 @@ void SettleCommonPage::dispose()
         _settlement->onCartChanged = {};
         _settlement->onCartChangedAfter = {};
     }
-    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount})
+    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount}) {
         field->onFocusChanged = {};
+        field->typeOnKeypad = {};
+    }
     if (_memberLoginField) {
         _memberLoginField->onChanged = {};
         _memberLoginField->onFocusChanged = {};
@@ -137,6 +139,18 @@ void SettleCommonPage::listenToField(SettleTextFieldController* field)
         syncKeyboard(field);
     };
     field->onChanged = [this, field] { syncKeyboard(field); };
+    if (field != _memberLoginField)
+        field->typeOnKeypad = [this](const QString& key) { typeOnKeypad(key); };
+}
+
+void SettleCommonPage::typeOnKeypad(const QString& key)
+{
+    // The keypad goes on from the focused field's text, as a tap on it would.
+    SettleTextFieldController* target = findFocusController();
+    if (!_keyboard || !target)
+        return;
+    _keyBoardController->dataSource = target->text();
+    _keyboard->onButtonClicked(key);
 }
 
 void SettleCommonPage::syncKeyboard(SettleTextFieldController* field)
