@@ -110,7 +110,8 @@ TEST_F(TypedAmountsWalk, ReceivedTypedInTheSecondShopIsWhatThePersonTyped)
         };
         EXPECT_TRUE(labelText("collectionAmount").endsWith(QStringLiteral("30.00")))
             << labelText("collectionAmount").toStdString();
-        EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("5.00"))) << labelText("changeAmount").toStdString();
+        EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("5.00")))
+            << labelText("changeAmount").toStdString();
         ASSERT_NO_FATAL_FAILURE(closeSuccess());
         ASSERT_TRUE(waitForPrinted(receipt));
         const QString paper = escpostext::render(receipt.allBytes());

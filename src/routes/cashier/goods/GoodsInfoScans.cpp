@@ -9,10 +9,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
-GoodsInfoScans::GoodsInfoScans(QWidget* editor, ScanCartPage* cart)
-    : QObject(editor)
-    , _editor(editor)
-    , _cart(cart)
+GoodsInfoScans::GoodsInfoScans(QWidget* editor, ScanCartPage* cart) : QObject(editor), _editor(editor), _cart(cart)
 {
     setObjectName(QStringLiteral("goodsInfoScans"));
     if (_cart)
