@@ -2,7 +2,6 @@
 // The item discount overlay of the goods line editor: a discount price and a discount rate
 // kept in step against the list price, typed on the keypad or the keyboard. A person's Enter
 // confirms as the keypad's OK does; a scanner's code is neither price nor rate.
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
