@@ -367,7 +367,8 @@ TEST_F(SettlementPageTest, AReductionWithALeadingPointIsAFractionOnEveryKeyboard
 
 // Keys typed on the keyboard or a number pad go into the focused field as its keypad's: the
 // first one after the field took the focus replaces the amount shown, so "30" typed over a
-// received "25.00" is 30 (never refused for its third and fourth decimal), with 5.00 change.
+// received "25.00" is 30 (never refused for its third and fourth decimal), with 5.00 change;
+// the delete key edits the amount instead.
 TEST_F(SettlementPageTest, EveryFieldTakesTypedDigitsAsItsKeypad)
 {
     struct Case {
@@ -383,6 +384,7 @@ TEST_F(SettlementPageTest, EveryFieldTakesTypedDigitsAsItsKeypad)
         {"received at the opening, main row", nullptr, Qt::NoModifier, "30", "30", "¥5.00", "¥25.00"},
         {"received tapped, number pad", "settleCollectionField", Qt::KeypadModifier, "30", "30", "¥5.00", "¥25.00"},
         {"received, a point first", nullptr, Qt::NoModifier, ".5", "0.5", nullptr, "¥25.00"},
+        {"received, the delete key first", nullptr, Qt::NoModifier, "\b5", "25.05", "¥0.05", "¥25.00"},
         {"discount, number pad", "settleDiscountField", Qt::KeypadModifier, "20", "20", "¥0.00", "¥20.00"},
         {"reduction, main row", "settleReduceField", Qt::NoModifier, "2.5", "2.5", "¥0.00", "¥22.50"},
     };
@@ -405,8 +407,10 @@ TEST_F(SettlementPageTest, EveryFieldTakesTypedDigitsAsItsKeypad)
         EXPECT_TRUE(focused->inherits("SettleAmountTextField")) << focused->metaObject()->className();
         qint64 at = 1000;
         for (const char key : QByteArray(c.typed)) {
-            const int code = key == '.' ? int(Qt::Key_Period) : int(Qt::Key_0) + (key - '0');
-            timedkeys::press(focused, code, QString(QLatin1Char(key)), at, c.modifiers);
+            const int code = key == '.' ? int(Qt::Key_Period)
+                : key == '\b'           ? int(Qt::Key_Backspace)
+                                        : int(Qt::Key_0) + (key - '0');
+            timedkeys::press(focused, code, key == '\b' ? QString() : QString(QLatin1Char(key)), at, c.modifiers);
             at += timedkeys::kPersonGap;
         }
         EXPECT_EQ(field->text(), QString::fromLatin1(c.text));

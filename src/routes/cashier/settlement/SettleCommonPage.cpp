@@ -313,6 +313,9 @@ void SettleCommonPage::onKeyboardChanged(const QString& text)
     SettleTextFieldController* target = findFocusController();
     if (!target)
         return;
+    // Any key edits the amount shown from now on, the delete key too: "25.00", delete, "5" is
+    // 25.05, not 5.
+    target->cleanOnNextInput = false;
     // In an amount, a digit after a lone "0" (the discount's neutral text) takes its place:
     // "1", "0" read "10%", never "010%". A member's phone keeps its zero.
     if (target != _memberLoginField && text.size() == 2 && text.front() == u'0' && text.back().isDigit()) {
