@@ -423,6 +423,30 @@ TEST_F(SettlementPageTest, EveryFieldTakesTypedDigitsAsItsKeypad)
     }
 }
 
+// A field focused again types a new figure over the one it shows, on the keyboard and the
+// keypad alike: the neutral discount of 100 % (the discount switch off) becomes 90 % with "90",
+// and a reduction of 2 becomes 3.
+TEST_F(SettlementPageTest, AFieldFocusedAgainTakesANewFigureAtItsFirstKey)
+{
+    config().isDiscount = false;
+    SettleCommonPage* amounts = open(sale({line(1, 25, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_EQ(amounts->discountField()->text(), QStringLiteral("100"));
+    focus("settleDiscountField", amounts->discountField());
+    timedkeys::type(QApplication::focusWidget(), QStringLiteral("90"), 1000, timedkeys::kPersonGap);
+    EXPECT_EQ(amounts->discountField()->text(), QStringLiteral("90"));
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥22.50"));
+
+    focus("settleReduceField", amounts->reduceField());
+    timedkeys::type(QApplication::focusWidget(), QStringLiteral("2"), 3000, timedkeys::kPersonGap);
+    EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("2"));
+    focus("settleCollectionField", amounts->collectionField());
+    focus("settleReduceField", amounts->reduceField());
+    keypad(QStringLiteral("3"));
+    EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥22.00"));
+}
+
 TEST_F(SettlementPageTest, DiscountAndReductionExcludeEachOther)
 {
     struct Case {

@@ -43,8 +43,10 @@ SettleCommonPage::SettleCommonPage(SettleTextFieldController* memberLoginField, 
     , _memberLoginField(memberLoginField)
     , _collection(new SettleTextFieldController({std::nullopt, 7, 2, true}, this))
     , _storedValue(new SettleTextFieldController({std::nullopt, 7, 2, false}, this))
-    , _reduce(new SettleTextFieldController({QStringLiteral("reduce"), 7, 2, false}, this))
-    , _discount(new SettleTextFieldController({QStringLiteral("discount"), 5, 0, false}, this))
+    // Each amount a cashier types shows a figure already: the first key after a field took the
+    // focus types a new one over it.
+    , _reduce(new SettleTextFieldController({QStringLiteral("reduce"), 7, 2, true}, this))
+    , _discount(new SettleTextFieldController({QStringLiteral("discount"), 5, 0, true}, this))
     , _keyBoardController(new NumberKeyBoardController(this))
 {
     setObjectName(QStringLiteral("settleCommonPage"));
