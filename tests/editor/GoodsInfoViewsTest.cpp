@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/HalfSizeDividerScreen.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
@@ -14,6 +15,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -105,6 +107,30 @@ protected:
         ASSERT_NE(stepper, nullptr);
         QTest::mouseClick(stepper->numberCell(), Qt::LeftButton, {}, stepper->numberCell()->rect().center());
         testutil::spin();
+    }
+
+    // The lasting notice of a code scanned into the editor that could not be rung; null when none.
+    CommonToastDialog* scanNotice()
+    {
+        auto* notice = nav.findChild<CommonToastDialog*>();
+        if (!notice)
+            return nullptr;
+        for (const CommonTextLabel* label : notice->findChildren<CommonTextLabel*>())
+            if (label->text() == text("str_scan_not_rung"))
+                return notice;
+        return nullptr;
+    }
+
+    // Closes the notice, when one is open, by its button.
+    void closeScanNotice()
+    {
+        CommonToastDialog* notice = scanNotice();
+        if (!notice)
+            return;
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice->isBuildFinish(); }));
+        ASSERT_FALSE(notice->buttons().isEmpty());
+        QTest::mouseClick(notice->buttons().value(0), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<CommonToastDialog*>() == nullptr; }));
     }
 
     void retype(const QString& field, const QString& text)
@@ -248,7 +274,8 @@ TEST_F(GoodsInfoViewsTest, TheQuantityOverlayOpensOnTheQuantityAndRefusesEmptyOr
 // The quantity overlay opens on 1. Keys typed on the keyboard or a number pad go as the keypad's
 // do: the first types a new quantity, a point starts a fraction, and a person's Enter confirms.
 // A scanner's code and Enter (5 ms a key) is no quantity and confirms nothing: the 1 stays, to
-// be typed over, and the cashier is told the code was not taken.
+// be typed over. With no scanner cart under the editor the code cannot be rung later: a notice
+// that stays until closed says so.
 TEST_F(GoodsInfoViewsTest, TheQuantityOverlayTakesTypedKeysAsTheKeypadsAndNoScan)
 {
     using timedkeys::kPersonGap;
@@ -288,10 +315,56 @@ TEST_F(GoodsInfoViewsTest, TheQuantityOverlayTakesTypedKeysAsTheKeypadsAndNoScan
         }
         EXPECT_TRUE(testutil::waitUntil([&] { return open.isNull(); }));
         EXPECT_EQ(find<NumberSettingWidget>("goodsInfoNumber")->text(), c.quantity);
-        EXPECT_EQ(toasts.contains(text("str_scan_not_taken")), c.typed.size() > 5);
+        EXPECT_FALSE(toasts.contains(text("str_scan_not_taken")));
+        EXPECT_EQ(scanNotice() != nullptr, c.typed.size() > 5);
+        ASSERT_NO_FATAL_FAILURE(closeScanNotice());
         tap("goodsInfoCancel");
         ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
     }
+}
+
+// The discount price opens focused: "9.5" typed over the price and a person's Enter set it, as
+// the keypad's OK does. A code scanned into it is no price (the 9.50 stays, the overlay open);
+// nor is one scanned into the editor once the overlay closed lost: with no scanner cart under
+// the editor, a notice that stays until closed says to scan it again.
+TEST_F(GoodsInfoViewsTest, TheDiscountPriceTakesEnterAndNoScan)
+{
+    nav.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
+    openDialog(plainGoods(1001, 10));
+    tap("goodsInfoPrice");
+    auto* overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return overlay->priceController()->hasFocus(); }));
+    const QPointer<GoodsInfoEditPriceWidget> open(overlay);
+    qint64 at = timedkeys::type(QApplication::focusWidget(), QStringLiteral("9.5"), 1000, timedkeys::kPersonGap, true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
+    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥9.50"));
+
+    tap("goodsInfoPrice");
+    overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return overlay->priceController()->hasFocus(); }));
+    at = timedkeys::scan(QApplication::focusWidget(), QStringLiteral("6901234561333"), at + 2000);
+    EXPECT_EQ(overlay->priceController()->text(), QStringLiteral("9.50"));
+    ASSERT_NE(find("goodsInfoEditPrice"), nullptr) << "a scan's Enter confirms nothing";
+    ASSERT_TRUE(testutil::waitUntil([&] { return scanNotice() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(closeScanNotice());
+    tap("goodsInfoMask");
+    ASSERT_TRUE(testutil::waitUntil([&] { return find("goodsInfoEditPrice") == nullptr; }));
+
+    // The editor has the keys again: a scan typed now is heard too.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    auto* editor = nav.findChild<GoodsInfoDialog*>();
+    ASSERT_TRUE(focused == editor || editor->isAncestorOf(focused)) << focused->metaObject()->className();
+    timedkeys::scan(focused, QStringLiteral("6901234561333"), at + 2000);
+    ASSERT_TRUE(testutil::waitUntil([&] { return scanNotice() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(closeScanNotice());
+    tap("goodsInfoConfirm");
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->sellPrice, 9.5);
 }
 
 TEST_F(GoodsInfoViewsTest, PracticesAndAddOnsAreChosenByTaps)

@@ -70,6 +70,7 @@ const QStringList kExtraKeys = {
     "str_item_discount",
     "str_cancel_item_discount",
     "str_scan_not_taken",
+    "str_scan_not_rung",
     "str_settle_not_confirmed_unpaid_check",
     "str_stock_in_not_confirmed",
     "str_refund_not_confirmed_mark",

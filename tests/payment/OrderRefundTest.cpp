@@ -26,12 +26,15 @@
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 #include "support/DemoOnStub.h"
+#include "support/TimedKeys.h"
 #include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -510,6 +513,35 @@ protected:
     bool refuse = false;
     bool drop = false;
 };
+
+// The Returns quantity, opened by a tap on a row's quantity, takes the keyboard at once: "0.2"
+// typed at a person's pace and Enter take 0.2 kg of the apples, as the keypad and its OK would.
+TEST_F(OrderRefundRoads, TheReturnsQuantityOpensFocusedAndEnterConfirms)
+{
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRefundPage(weighedSale(), refundPage));
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
+    QList<OrderRefundGoodsItemWidget*> rows;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        rows = refundPage->findChildren<OrderRefundGoodsItemWidget*>();
+        return rows.size() == 2 && rows[0]->isVisible();
+    }));
+    click(rows[0]->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    QWidget* cell = rows[1]->stepper()->numberCell();
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    auto* dialog = waitForDialog<RefundWeightDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* focused = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        focused = QApplication::focusWidget();
+        return focused && (focused == dialog->textField() || dialog->textField()->isAncestorOf(focused));
+    })) << (focused ? focused->metaObject()->className() : "nothing focused");
+    const QPointer<RefundWeightDialog> open(dialog);
+    timedkeys::type(focused, QStringLiteral("0.2"), 1000, timedkeys::kPersonGap, true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("1.33"); })) << amount().toStdString();
+}
 
 TEST_F(OrderRefundRoads, WeighedLineReturnedAloneInCash)
 {

@@ -365,6 +365,88 @@ TEST_F(SettlementPageTest, AReductionWithALeadingPointIsAFractionOnEveryKeyboard
     }
 }
 
+// Keys typed on the keyboard or a number pad go into the focused field as its keypad's: the
+// first one after the field took the focus replaces the amount shown, so "30" typed over a
+// received "25.00" is 30 (never refused for its third and fourth decimal), with 5.00 change;
+// the delete key edits the amount instead.
+TEST_F(SettlementPageTest, EveryFieldTakesTypedDigitsAsItsKeypad)
+{
+    struct Case {
+        const char* name;
+        const char* field; // tapped first; none: the received amount focused as the page opens
+        Qt::KeyboardModifiers modifiers;
+        const char* typed;
+        const char* text;
+        const char* side; // the change shown, when checked
+        const char* paid; // the amount to pay shown
+    };
+    const Case cases[] = {
+        {"received at the opening, main row", nullptr, Qt::NoModifier, "30", "30", "¥5.00", "¥25.00"},
+        {"received tapped, number pad", "settleCollectionField", Qt::KeypadModifier, "30", "30", "¥5.00", "¥25.00"},
+        {"received, a point first", nullptr, Qt::NoModifier, ".5", "0.5", nullptr, "¥25.00"},
+        {"received, the delete key first", nullptr, Qt::NoModifier, "\b5", "25.05", "¥0.05", "¥25.00"},
+        {"discount, number pad", "settleDiscountField", Qt::KeypadModifier, "20", "20", "¥0.00", "¥20.00"},
+        {"reduction, main row", "settleReduceField", Qt::NoModifier, "2.5", "2.5", "¥0.00", "¥22.50"},
+    };
+    config().isDiscount = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettleCommonPage* amounts = open(sale({line(1, 25, 1)}));
+        ASSERT_NE(amounts, nullptr);
+        ASSERT_EQ(amounts->collectionField()->text(), QStringLiteral("25.00"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+        SettleTextFieldController* field = amounts->collectionField();
+        if (c.field == QByteArray("settleDiscountField"))
+            field = amounts->discountField();
+        else if (c.field == QByteArray("settleReduceField"))
+            field = amounts->reduceField();
+        if (c.field)
+            focus(c.field, field);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->inherits("SettleAmountTextField")) << focused->metaObject()->className();
+        qint64 at = 1000;
+        for (const char key : QByteArray(c.typed)) {
+            const int code = key == '.' ? int(Qt::Key_Period)
+                : key == '\b'           ? int(Qt::Key_Backspace)
+                                        : int(Qt::Key_0) + (key - '0');
+            timedkeys::press(focused, code, key == '\b' ? QString() : QString(QLatin1Char(key)), at, c.modifiers);
+            at += timedkeys::kPersonGap;
+        }
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
+        if (c.side) {
+            EXPECT_EQ(shown("settleSideAmount"), QString::fromUtf8(c.side));
+        }
+        EXPECT_EQ(shown("settlePaidAmount"), QString::fromUtf8(c.paid));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    }
+}
+
+// A field focused again types a new figure over the one it shows, on the keyboard and the
+// keypad alike: the neutral discount of 100 % (the discount switch off) becomes 90 % with "90",
+// and a reduction of 2 becomes 3.
+TEST_F(SettlementPageTest, AFieldFocusedAgainTakesANewFigureAtItsFirstKey)
+{
+    config().isDiscount = false;
+    SettleCommonPage* amounts = open(sale({line(1, 25, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_EQ(amounts->discountField()->text(), QStringLiteral("100"));
+    focus("settleDiscountField", amounts->discountField());
+    timedkeys::type(QApplication::focusWidget(), QStringLiteral("90"), 1000, timedkeys::kPersonGap);
+    EXPECT_EQ(amounts->discountField()->text(), QStringLiteral("90"));
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥22.50"));
+
+    focus("settleReduceField", amounts->reduceField());
+    timedkeys::type(QApplication::focusWidget(), QStringLiteral("2"), 3000, timedkeys::kPersonGap);
+    EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("2"));
+    focus("settleCollectionField", amounts->collectionField());
+    focus("settleReduceField", amounts->reduceField());
+    keypad(QStringLiteral("3"));
+    EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥22.00"));
+}
+
 TEST_F(SettlementPageTest, DiscountAndReductionExcludeEachOther)
 {
     struct Case {

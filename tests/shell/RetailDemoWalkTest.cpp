@@ -48,11 +48,14 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/TextFieldController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <map>
 
 using namespace shelltest;
 
@@ -89,6 +92,16 @@ protected:
         click(w);
         // What the tap posts (a rebuilt editor) runs before the next tap looks its target up.
         ASSERT_TRUE(testutil::deliverPosted(2));
+    }
+
+    // How many of the goods named the cart holds, over all its lines.
+    static double numberOf(const ShopCartForRetailController* cart, const char* name)
+    {
+        double number = 0;
+        for (const GoodsBean& line : cart->goodsList)
+            if (line.name == QString::fromUtf8(name))
+                number += line.number.value_or(0);
+        return number;
     }
 
     // The pearl milk tea by its barcode, with Pearls chosen in its editor.
@@ -402,9 +415,10 @@ TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLo
 }
 
 // A person at the till's keyboard, with a scanner beside it: tap the Americano's line, tap its
-// quantity and scan a code by mistake: the quantity stays 1 and the cashier hears the code was
-// not taken. "12" typed over the 1 and Enter make twelve. On the settlement ". 5" typed in the
-// reduction takes 0.50 off, as the keypad would. The demo books 216.00 less 0.50.
+// quantity and scan a sparkling water: the quantity stays 1, and the water is rung once the
+// editor has closed. "12" typed over the 1 and Enter make twelve. On the settlement ". 5" typed
+// in the reduction takes 0.50 off, as the keypad would. The demo books the twelve Americanos
+// and the water, less 0.50.
 TEST_F(RetailDemoWalk, AQuantityAndAReductionTypedOnTheKeyboardAreWhatThePersonTyped)
 {
     installProgramHooks(); // as main() wires the program, with the settlement
@@ -431,16 +445,18 @@ TEST_F(RetailDemoWalk, AQuantityAndAReductionTypedOnTheKeyboardAreWhatThePersonT
     ASSERT_TRUE(overlay->isAncestorOf(focused)) << focused->metaObject()->className();
     qint64 time = timedkeys::scan(focused, QStringLiteral("6901234561333"), 1000);
     EXPECT_EQ(overlay->textFieldController()->text(), QStringLiteral("1"));
-    EXPECT_TRUE(
-        testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_scan_not_taken"))); }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(cart->goodsList.size(), 1u) << "rung only once the editor closed";
     ASSERT_TRUE(open);
     timedkeys::type(focused, QStringLiteral("12"), time + 2000, timedkeys::kPersonGap, true);
     ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
     ASSERT_TRUE(testutil::waitUntil([&] { return quantity() && quantity()->text() == QStringLiteral("12"); }));
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }));
-    ASSERT_EQ(cart->goodsList.size(), 1u);
-    EXPECT_EQ(cart->goodsList[0].number, 12.0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && allAnswered(); }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(numberOf(cart, "Americano"), 12.0);
+    EXPECT_EQ(numberOf(cart, "Sparkling water"), 1.0);
 
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     auto* settle = dialog<SettlementMainPage>();
@@ -453,21 +469,95 @@ TEST_F(RetailDemoWalk, AQuantityAndAReductionTypedOnTheKeyboardAreWhatThePersonT
     ASSERT_TRUE(testutil::waitUntil([&] { return amounts->reduceField()->hasFocus(); }));
     focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    timedkeys::type(focused, QStringLiteral(".5"), time + 5000, timedkeys::kPersonGap);
     auto* paid = settle->findChild<CommonTextLabel*>(QStringLiteral("settlePaidAmount"));
     ASSERT_NE(paid, nullptr);
-    EXPECT_TRUE(testutil::waitUntil([&] { return paid->text().endsWith(QStringLiteral("215.50")); }))
-        << paid->text().toStdString();
+    const QString due = paid->text();
+    timedkeys::type(focused, QStringLiteral(".5"), time + 5000, timedkeys::kPersonGap);
+    EXPECT_TRUE(testutil::waitUntil([&] { return paid->text() != due; })) << paid->text().toStdString();
+    EXPECT_DOUBLE_EQ(amounts->reduceField()->text().toDouble(), 0.5);
+    const QString toPay = paid->text();
     auto* keyboard = settle->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
     ASSERT_NE(keyboard, nullptr);
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     ASSERT_NE(dialog<PaySuccessDialog>(), nullptr) << toasts.join('|').toStdString();
     const Json sale = newestOrder();
-    EXPECT_DOUBLE_EQ(sale.value("totalPrice", 0.0), 216.0) << sale.dump();
     EXPECT_DOUBLE_EQ(sale.value("priceReduce", 0.0), 0.5) << sale.dump();
-    EXPECT_DOUBLE_EQ(sale.value("paidAmount", 0.0), 215.5) << sale.dump();
-    ASSERT_EQ(sale.value("detailList", Json::array()).size(), 1u) << sale.dump();
-    EXPECT_DOUBLE_EQ(sale["detailList"][0].value("count", 0.0), 12.0) << sale.dump();
+    EXPECT_TRUE(toPay.endsWith(NumberUtil::money(sale.value("paidAmount", 0.0)))) << sale.dump();
+    ASSERT_EQ(sale.value("detailList", Json::array()).size(), 2u) << sale.dump();
+    std::map<std::string, double> counts;
+    for (const Json& line : sale["detailList"])
+        counts[line.value("name", std::string())] += line.value("count", 0.0);
+    EXPECT_DOUBLE_EQ(counts["Americano"], 12.0) << sale.dump();
+    EXPECT_DOUBLE_EQ(counts["Sparkling water"], 1.0) << sale.dump();
+}
+
+// A code scanned while the goods line editor is open is never lost: with the editor alone,
+// with its quantity open or with its discount price open (where "15" and a person's Enter set
+// the price), the sparkling water waits while the editor is open and is rung once it closed.
+TEST_F(RetailDemoWalk, AScanWhileTheLineEditorIsOpenIsRungOnceItCloses)
+{
+    struct Case {
+        const char* name;
+        const char* code; // the line tapped
+        const char* cell; // the overlay opened; none: the editor alone
+    };
+    const Case cases[] = {{"the editor alone", "6901234560145", nullptr},
+                          {"its quantity open", "6901234560213", "goodsInfoEditNumber"},
+                          {"its discount price open", "6901234560282", "goodsInfoEditPrice"}};
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    qint64 time = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart->clean();
+        ASSERT_NO_FATAL_FAILURE(scanGoods(retail, c.code));
+        ASSERT_TRUE(allAnswered());
+        click(retail->cartList()->visibleRows().value(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() && !slot()->isBlocking(); }));
+        const QPointer<GoodsInfoPage> editor(window->findChild<GoodsInfoPage*>());
+        if (c.cell == QByteArray("goodsInfoEditNumber")) {
+            auto* stepper = qobject_cast<NumberSettingWidget*>(shown("goodsInfoNumber"));
+            ASSERT_NE(stepper, nullptr);
+            QTest::mouseClick(stepper->numberCell(), Qt::LeftButton, {}, stepper->numberCell()->rect().center());
+        } else if (c.cell) {
+            ASSERT_NO_FATAL_FAILURE(tap("goodsInfoPrice"));
+        }
+        QWidget* overlay = nullptr;
+        if (c.cell) {
+            ASSERT_TRUE(testutil::waitUntil([&] { return (overlay = shown(c.cell)) != nullptr; }));
+        }
+        // The keys go where the focus is, as the window system sends them.
+        QWidget* focused = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            focused = QApplication::focusWidget();
+            return focused && (overlay ? overlay : editor.data())->isAncestorOf(focused);
+        })) << (focused ? focused->metaObject()->className() : "nothing focused");
+        time = timedkeys::scan(focused, QStringLiteral("6901234561333"), time + 2000);
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_EQ(cart->goodsList.size(), 1u) << "rung only once the editor closed";
+        if (c.cell == QByteArray("goodsInfoEditPrice")) {
+            time = timedkeys::type(QApplication::focusWidget(), QStringLiteral("15"), time + 2000,
+                                   timedkeys::kPersonGap, true);
+            ASSERT_TRUE(testutil::waitUntil([&] { return shown(c.cell) == nullptr; })) << "the Enter confirms";
+        } else if (c.cell) {
+            ASSERT_NO_FATAL_FAILURE(tap("goodsInfoMask"));
+        }
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return editor.isNull(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && allAnswered(); }))
+            << toasts.join('|').toStdString();
+        EXPECT_EQ(numberOf(cart, "Sparkling water"), 1.0);
+        if (c.cell == QByteArray("goodsInfoEditPrice")) {
+            for (const GoodsBean& line : cart->goodsList) {
+                if (line.barcode == QString::fromLatin1(c.code)) {
+                    EXPECT_EQ(line.sellPrice, 15.0);
+                }
+            }
+        }
+    }
 }
 
 // Fifty codes scanned one after another into a cart of 300 lines: every scan lands, the list

@@ -68,6 +68,15 @@ void KeypadAmountDialog::initState()
     _textFieldController->initFocus();
 }
 
+void KeypadAmountDialog::build()
+{
+    BaseCenterDialog::build();
+    // Only now, with the card in the dialog: a focus given while the card was being made is lost
+    // as the card is put in, and the dialog opened taking no keys.
+    if (_textField)
+        _textField->setFocus(Qt::OtherFocusReason);
+}
+
 void KeypadAmountDialog::syncKeyboard()
 {
     _keyboardController->dataSource = _textFieldController->text();
@@ -83,6 +92,9 @@ void KeypadAmountDialog::onKeypadText(const QString& text)
 
 CommonRawKeyboardTextField* KeypadAmountDialog::buildField(CommonRawKeyboardTextFieldOptions options, QWidget* parent)
 {
+    // A person's Enter confirms as the keypad's OK does (a scanner's never reaches the field).
+    if (!options.enterKeyCallback)
+        options.enterKeyCallback = [this] { confirm(); };
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, parent);
     // A scanner types like a keyboard: a code scanned into the field is never its number, nor
     // does its Enter confirm one. Typed keys follow the keypad's rules.
@@ -127,8 +139,6 @@ QWidget* KeypadAmountDialog::buildTitledCard(const KeypadCardLook& look)
     options.hintStyle = TextStyle(26, QColor(0xFF999999));
     options.hintText = Messages::text(look.hintKey);
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    if (look.enterConfirms)
-        options.enterKeyCallback = [this] { confirm(); };
     auto* fieldBox = new QWidget(content);
     auto* fieldLayout = new QVBoxLayout(fieldBox);
     DesignInsets{24, 24, 24, 0}.applyTo(fieldLayout);
@@ -140,8 +150,6 @@ QWidget* KeypadAmountDialog::buildTitledCard(const KeypadCardLook& look)
     DesignInsets{24, 24, 24, 24}.applyTo(keyboardLayout);
     keyboardLayout->addWidget(buildKeyboard({}, content));
     column->addWidget(keyboardBox, 1);
-
-    _textField->setFocus();
     return content;
 }
 

@@ -5,7 +5,7 @@
 // for the keys (such as the first key replacing a pre-filled value, or a scanner's code never
 // taken as the number) is written once here.
 // A dialog sets its digit limits, lays the widgets out (or takes the titled card) and says
-// what the keypad's OK does.
+// what the keypad's OK does, which a person's Enter in the field does too.
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -30,8 +30,6 @@ struct KeypadCardLook {
     std::optional<double> closeIconSize;
     DesignInsets closeIconInsets;
     QString closeIconName;
-    // Enter in the field confirms as the keypad's OK does.
-    bool enterConfirms = false;
 };
 
 class KeypadAmountDialog : public BaseCenterDialog {
@@ -53,12 +51,14 @@ protected:
 
     // Ties the field to the keypad; a dialog that overrides it calls it first.
     void initState() override;
+    // The dialog opens with the field focused.
+    void build() override;
 
     // The field over the dialog's controller; the dialog places it.
     CommonRawKeyboardTextField* buildField(CommonRawKeyboardTextFieldOptions options, QWidget* parent);
     // The keypad within the field's digit limits; the dialog places it.
     NumberKeyBoardWidget* buildKeyboard(NumberKeyBoardOptions options, QWidget* parent);
-    // The card most of these dialogs show (576 x 752 design units), focused on the field.
+    // The card most of these dialogs show (576 x 752 design units).
     QWidget* buildTitledCard(const KeypadCardLook& look);
 
     // Opens dialog over context (CashierDialogOpener) and gives its result when it closed

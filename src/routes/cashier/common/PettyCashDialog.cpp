@@ -45,7 +45,6 @@ QWidget* PettyCashDialog::buildChildWidget()
     look.hintKey = pettyCash ? QStringLiteral("str_qsrbyje") : QStringLiteral("str_hand_over_amount_empty_hint");
     look.bandFit = ImageFit::Cover;
     look.dividerUnderBand = true;
-    look.enterConfirms = true;
     return buildTitledCard(look);
 }
 

@@ -30,6 +30,15 @@ QuantityScanCatcher::QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldCon
     connect(controller, &RawKeyboardTextFieldController::textChanged, this, &QuantityScanCatcher::textChanged);
 }
 
+QuantityScanCatcher::QuantityScanCatcher(QWidget* target, Sink sink)
+    : QObject(target)
+    , _controller(nullptr)
+    , _sink(std::move(sink))
+{
+    _steady.start();
+    target->installEventFilter(this);
+}
+
 void QuantityScanCatcher::textChanged()
 {
     // The keypad or the dialog set the entry: the next key starts a run of its own.
@@ -94,7 +103,9 @@ bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)
     if (_keys.size() >= kScanRunKeys)
         _keys.erase(_keys.begin());
     const bool replacing = _keypad && _keypad->replaceOnNextKey;
-    _keys.push_back(RunKey{time, c.at(0), _controller->text(), replacing});
+    _keys.push_back(RunKey{time, c.at(0), _controller ? _controller->text() : QString(), replacing});
+    if (!_controller)
+        return false; // no field here: the key goes on as it came
     // The field takes the key as typed: a person's keys stay, a scan's are undone at its Enter.
     return passToField(watched, event, replacing && (c.at(0).isDigit() || c.at(0) == QLatin1Char('.')));
 }
@@ -122,7 +133,8 @@ bool QuantityScanCatcher::takeScan(QWidget* field, qsizetype start)
         code += it->character;
     const RunKey first = _keys[std::size_t(start)];
     endRun();
-    _controller->setText(first.before);
+    if (_controller)
+        _controller->setText(first.before);
     // The code was never typed: a pre-filled number is still to be typed over.
     if (_keypad)
         _keypad->replaceOnNextKey = first.replacing;

@@ -10,6 +10,8 @@
 // to it. A person's Enter goes on to the field, which confirms where its dialog says so.
 // With the keypad beside the field, the keyboard follows the keypad's rule: while the keypad
 // would type a new number over a pre-filled one, so does the first digit or point typed.
+// Watching a whole page or dialog rather than a field, it takes only a scanned code's Enter:
+// every other key goes on as it came.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -42,6 +44,8 @@ public:
     // is the on-screen keypad beside the field.
     QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink,
                         NumberKeyBoardController* keypad = nullptr);
+    // Watches the keys that reach target outside any field.
+    QuantityScanCatcher(QWidget* target, Sink sink);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

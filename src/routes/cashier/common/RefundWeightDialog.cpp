@@ -58,7 +58,6 @@ QWidget* RefundWeightDialog::buildChildWidget()
     bodyColumn->addWidget(name);
     bodyColumn->addWidget(buildKeyBoard(body), 1);
     column->addWidget(body, 1);
-    textField()->setFocus();
     return CustomCard{content, 12, {}, {}, Qt::white}.build();
 }
 

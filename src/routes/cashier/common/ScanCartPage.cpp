@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ScanCartPage::ScanCartPage(const QString& objectName, int homeIndex, QWidget* parent)
     : BaseKeepAliveWithNoTitlePage(parent)
     , _homeIndex(homeIndex)
@@ -56,6 +58,25 @@ void ScanCartPage::submitScan()
     if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
         return;
     queryGoodsByBarcode(code);
+}
+
+ScanCartPage* ScanCartPage::of(QWidget* context)
+{
+    for (QWidget* w = context; w; w = w->parentWidget())
+        if (auto* page = qobject_cast<ScanCartPage*>(w))
+            return page;
+    return nullptr;
+}
+
+void ScanCartPage::questionOpened()
+{
+    ++_openQuestions;
+}
+
+void ScanCartPage::questionClosed()
+{
+    _openQuestions = std::max(0, _openQuestions - 1);
+    takeHeldScans();
 }
 
 void ScanCartPage::holdScan(const QString& code)

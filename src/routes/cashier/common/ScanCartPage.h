@@ -29,6 +29,17 @@ public:
     void submitScan();
     virtual void queryGoodsByBarcode(const QString& code) = 0;
 
+    // The scanner cart page context is on (context itself or an ancestor); null when none.
+    static ScanCartPage* of(QWidget* context);
+    // A question opened over the page that takes the scanner's keys (the goods line editor)
+    // holds the codes scanned into it here (holdScan); they are rung once it has closed.
+    void questionOpened();
+    void questionClosed();
+    // For a page that asks about each scan (the quantity) or under a question: codes wait here,
+    // also those typed into the question, and are taken one at a time in the order they came,
+    // each after the one before has been answered.
+    void holdScan(const QString& code);
+
 protected:
     ScanCartPage(const QString& objectName, int homeIndex, QWidget* parent);
 
@@ -45,22 +56,20 @@ protected:
 
     ScanFieldFocusKeeper* focusKeeper() const { return _focusKeeper; }
 
-    // For a page that asks about each scan (the quantity): codes wait here, also those typed
-    // into its question, and are taken one at a time in the order they came, each after the
-    // one before has been answered.
-    void holdScan(const QString& code);
     // Takes the held codes when nothing is asked; a page calls it when its question closed.
     void takeHeldScans();
     // Looks one code up and adds what it finds, with its question; the next waits for it.
     virtual QCoro::Task<> takeScan(QString code);
-    // True while a question (about a scan or a picked goods item) is open.
-    virtual bool asking() const { return false; }
+    // True while a question (about a scan or a picked goods item) is open; a page that asks
+    // questions of its own adds them to this.
+    virtual bool asking() const { return _openQuestions > 0; }
 
 private:
     QCoro::Task<> runHeldScans();
 
     QStringList _heldScans;
     bool _takingScans = false;
+    int _openQuestions = 0;
     int _homeIndex;
     TextFieldController* _scanController;
     RawKeyboardTextField* _scanField = nullptr;

@@ -7,6 +7,7 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "routes/cashier/goods/GoodsInfoScans.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/goods/GoodsInfoWidgetHandler.h"
 #include "utils/NumberUtil.h"
@@ -19,6 +20,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -85,6 +87,8 @@ void GoodsInfoBody::rebuild()
     int scrolled = 0;
     if (_scroll)
         scrolled = _scroll->verticalScrollBar()->value();
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusHere = focused && isAncestorOf(focused);
     // The tap that asked for the rebuild may still run inside the old widgets.
     for (QWidget* old : {_content, _overlay}) {
         if (!old)
@@ -131,6 +135,10 @@ void GoodsInfoBody::rebuild()
         const QString field = _service->isShowEditPrice ? QStringLiteral("priceField") : QStringLiteral("numberField");
         if (auto* input = _overlay->findChild<QWidget*>(field))
             input->setFocus();
+    } else if (focusHere && _service->context()) {
+        // The closed overlay had the keys: the editor takes them back, so that a scan still
+        // reaches it rather than nowhere.
+        _service->context()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -295,16 +303,18 @@ QWidget* GoodsInfoBody::buildOverlay()
     auto* mask = new TapArea([service] { service->closeOverlays(); }, this);
     mask->setObjectName(QStringLiteral("goodsInfoMask"));
     mask->setFill(QColor(0, 0, 0, 40));
+    // A code scanned into an overlay is no quantity or price: it goes where the editor's go.
+    const GoodsInfoScans::Sink scans = GoodsInfoScans::sinkOf(_service->context());
     QWidget* overlay = nullptr;
     if (_service->isShowEditPrice) {
         overlay = new GoodsInfoEditPriceWidget(
             _service->computeGoodsSellPrice(), _service->computeGoodsOriginalSellPrice(),
-            [service](double price) { service->onPriceConfirmed(price); }, mask);
+            [service](double price) { service->onPriceConfirmed(price); }, scans, mask);
         overlay->move(SizeAdapter::w(290), SizeAdapter::w(265));
     } else {
         overlay = new GoodsInfoEditNumberWidget(
             _service->goodsNumber, _service->goodsBean().isWeighed(),
-            [service](double number) { service->onNumberConfirmed(number); }, mask);
+            [service](double number) { service->onNumberConfirmed(number); }, scans, mask);
         overlay->move(SizeAdapter::w(285), SizeAdapter::w(340));
     }
     return mask;

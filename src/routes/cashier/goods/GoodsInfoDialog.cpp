@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
+#include "routes/cashier/goods/GoodsInfoScans.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "widgets/SizeAdapter.h"
 
@@ -23,6 +24,7 @@ void GoodsInfoDialog::initState()
     _mainService = new GoodsInfoService(std::move(host), true, this);
     _mainService->setUp(_goodsBean);
     _mainService->industryMode = IndustryMode::retail;
+    GoodsInfoScans::watch(this);
 }
 
 QWidget* GoodsInfoDialog::buildChildWidget()
@@ -53,6 +55,7 @@ void GoodsInfoDialog::onRefreshState()
 QCoro::Task<std::optional<GoodsBean>> GoodsInfoDialog::edit(QWidget* context, GoodsBean goods)
 {
     auto* dialog = new GoodsInfoDialog(std::move(goods));
+    GoodsInfoScans::watch(dialog, context);
     const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
     if (result.canConvert<GoodsBean>())
         co_return result.value<GoodsBean>();

@@ -25,7 +25,8 @@ constexpr int kMaxIntegers = 5;
 } // namespace
 
 GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeighGoods,
-                                                     std::function<void(double)> onConfirm, QWidget* parent)
+                                                     std::function<void(double)> onConfirm,
+                                                     std::function<void(const QString&)> scans, QWidget* parent)
     : QWidget(parent)
     , _onConfirm(std::move(onConfirm))
     , _textFieldController(
@@ -64,7 +65,7 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     column->addWidget(_keyboard, 1);
     // A code scanned into the field is no quantity, nor does its Enter confirm; typed keys
     // follow the keypad's rules.
-    new QuantityScanCatcher(field, _textFieldController, {}, _keyboardController);
+    new QuantityScanCatcher(field, _textFieldController, std::move(scans), _keyboardController);
 
     _textFieldController->initFocus();
     syncKeyboard();

@@ -1,7 +1,7 @@
 #pragma once
 // The quantity overlay of the goods line editor: one quantity field with the keypad. Keys typed
 // on the keyboard go as the keypad's, a person's Enter confirms as its OK does, and a scanner's
-// code is never a quantity.
+// code is never a quantity: it goes where the editor's scans go.
 #include <QWidget>
 
 #include <functional>
@@ -14,8 +14,9 @@ class RawKeyboardTextFieldController;
 class GoodsInfoEditNumberWidget : public QWidget {
     Q_OBJECT
 public:
+    // scans: where a code scanned into the field goes.
     GoodsInfoEditNumberWidget(double number, bool isWeighGoods, std::function<void(double)> onConfirm,
-                              QWidget* parent = nullptr);
+                              std::function<void(const QString&)> scans, QWidget* parent = nullptr);
 
     // Weighed goods open with three decimals; counted goods with up to two, zeros trimmed.
     static QString openingText(double number, bool isWeighGoods);

@@ -5,6 +5,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
@@ -15,7 +16,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,7 +49,8 @@ void GoodsInfoEditPriceWidget::paintOverlayBox(QWidget* widget)
 }
 
 GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double originalSellPrice,
-                                                   std::function<void(double)> onConfirm, QWidget* parent)
+                                                   std::function<void(double)> onConfirm,
+                                                   std::function<void(const QString&)> scans, QWidget* parent)
     : QWidget(parent)
     , _originalSellPrice(originalSellPrice)
     , _onConfirm(std::move(onConfirm))
@@ -72,11 +73,9 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     for (RawKeyboardTextFieldController* field : {_price, _rate}) {
         field->textChangedCallback = [this] { syncKeyboard(); };
         field->focusChangedCallback = [this, field](bool focusedNow) {
-            if (focusedNow) {
-                // The field shows a value worked out for it: the first key types a new one.
-                _replaceTyped = field;
+            // The field shows a value worked out for it: the first key types a new one.
+            if (focusedNow)
                 _keyboardController->replaceOnNextKey = true;
-            }
             if (focused())
                 syncKeyboard();
         };
@@ -93,13 +92,15 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     grid->setVerticalSpacing(SizeAdapter::w(6));
     const CommonTextOptions labelOptions = CashierDialogOpener::textOptions(1);
     grid->addWidget(CommonText::of(Messages::text("str_zhekoujia"), 22, QColor(Theme::textDark), labelOptions), 0, 0);
-    auto* priceField = new CommonRawKeyboardTextField(_price, fieldOptions(), this);
+    CommonRawKeyboardTextFieldOptions options = fieldOptions();
+    options.enterKeyCallback = [this] { confirm(); };
+    auto* priceField = new CommonRawKeyboardTextField(_price, options, this);
     priceField->setObjectName(QStringLiteral("priceField"));
     grid->addWidget(priceField, 1, 0);
     grid->addWidget(CommonText::of(Messages::text("str_zhekoulv"), 22, QColor(Theme::textDark), labelOptions), 0, 1);
     auto* rateRow = new QHBoxLayout;
     rateRow->setSpacing(SizeAdapter::w(8));
-    auto* rateField = new CommonRawKeyboardTextField(_rate, fieldOptions(), this);
+    auto* rateField = new CommonRawKeyboardTextField(_rate, options, this);
     rateField->setObjectName(QStringLiteral("rateField"));
     rateRow->addWidget(rateField, 1);
     rateRow->addWidget(CommonText::of(QStringLiteral("%"), 22, QColor(Theme::textDark), labelOptions));
@@ -107,8 +108,6 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    for (QWidget* field : {static_cast<QWidget*>(priceField), static_cast<QWidget*>(rateField)})
-        field->installEventFilter(this);
 
     NumberKeyBoardOptions keyboardOptions;
     keyboardOptions.bgColor = QColor(0xFFF0F2FA);
@@ -116,12 +115,15 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     _keyboard = new NumberKeyBoardWidget(
         _keyboardController,
         [this](const QString& text) {
-            _replaceTyped = nullptr;
             if (RawKeyboardTextFieldController* field = focused())
                 field->setText(text);
         },
         kMaxDecimals, [this] { confirm(); }, keyboardOptions, this);
     column->addWidget(_keyboard, 1);
+    // Typed keys follow the keypad's rules (the first replaces the value); a scanned code is
+    // taken by neither field, nor does its Enter confirm.
+    new QuantityScanCatcher(priceField, _price, scans, _keyboardController);
+    new QuantityScanCatcher(rateField, _rate, std::move(scans), _keyboardController);
 
     _price->initFocus();
     _rate->initFocus();
@@ -178,21 +180,6 @@ void GoodsInfoEditPriceWidget::confirm()
     }
     if (_onConfirm)
         _onConfirm(*price);
-}
-
-bool GoodsInfoEditPriceWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    // The keyboard follows the keypad's rule: a digit or point as first key replaces the value.
-    if (event->type() == QEvent::KeyPress && _replaceTyped && _replaceTyped->hasFocus()) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && (typed.front().isDigit() || typed == QLatin1String("."))) {
-            _replaceTyped->setText(QString());
-            _keyboardController->replaceOnNextKey = false;
-        }
-        if (!typed.isEmpty() || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace)
-            _replaceTyped = nullptr;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void GoodsInfoEditPriceWidget::mousePressEvent(QMouseEvent* event)

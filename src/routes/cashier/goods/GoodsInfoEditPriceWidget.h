@@ -1,7 +1,7 @@
 #pragma once
 // The item discount overlay of the goods line editor: a discount price and a discount rate
-// kept in step against the list price, typed on the keypad or the keyboard.
-#include <QPointer>
+// kept in step against the list price, typed on the keypad or the keyboard. A person's Enter
+// confirms as the keypad's OK does; a scanner's code is neither price nor rate.
 #include <QWidget>
 
 #include <functional>
@@ -20,8 +20,9 @@ public:
 
     // sellPrice: the unit price with the chosen add-ons; originalSellPrice: the list price the
     // rate is taken against (0 leaves the rate empty and ignores it).
+    // scans: where a code scanned into a field goes.
     GoodsInfoEditPriceWidget(double sellPrice, double originalSellPrice, std::function<void(double)> onConfirm,
-                             QWidget* parent = nullptr);
+                             std::function<void(const QString&)> scans, QWidget* parent = nullptr);
 
     RawKeyboardTextFieldController* priceController() const { return _price; }
     RawKeyboardTextFieldController* rateController() const { return _rate; }
@@ -37,7 +38,6 @@ public:
     static CommonRawKeyboardTextFieldOptions fieldOptions();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -54,6 +54,4 @@ private:
     NumberKeyBoardController* _keyboardController;
     NumberKeyBoardWidget* _keyboard = nullptr;
     bool _syncing = false;
-    // The field whose next typed key replaces its value; none once a key was typed.
-    QPointer<RawKeyboardTextFieldController> _replaceTyped;
 };

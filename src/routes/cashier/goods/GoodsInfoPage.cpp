@@ -6,6 +6,7 @@
 #include "routes/base/Route.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
+#include "routes/cashier/goods/GoodsInfoScans.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 
 GoodsInfoPage::GoodsInfoPage(IndustryMode industryMode, GoodsBean goodsBean, std::optional<bool> isQueryGoodsInfo,
@@ -27,6 +28,7 @@ void GoodsInfoPage::initState()
     _mainService->setUp(_goodsBean);
     _mainService->isQueryGoodsInfo = _isQueryGoodsInfo.value_or(false);
     _mainService->industryMode = _industryMode;
+    GoodsInfoScans::watch(this);
 }
 
 QWidget* GoodsInfoPage::buildContentWidget()
@@ -70,6 +72,7 @@ QCoro::Task<std::optional<GoodsBean>> GoodsInfoPage::open(QWidget* context, Indu
                                                           GoodsBean goodsBean, std::optional<bool> isQueryGoodsInfo)
 {
     auto* page = new GoodsInfoPage(industryMode, std::move(goodsBean), isQueryGoodsInfo);
+    GoodsInfoScans::watch(page, context);
     Navigator* root = CashierDialogOpener::rootNavigatorFor(context);
     if (!root) {
         delete page;

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/SettleAmountTextField.h"
 
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
@@ -66,6 +67,16 @@ void SettleAmountTextField::keyPressEvent(QKeyEvent* event)
 {
     if (!_controller) {
         QWidget::keyPressEvent(event);
+        return;
+    }
+    const QString keypadKey = event->key() == Qt::Key_Backspace ? NumberKeyBoardWidget::kDelete : event->text();
+    const bool onKeypad = keypadKey == NumberKeyBoardWidget::kDelete || keypadKey == NumberKeyBoardWidget::kPoint
+        || (keypadKey.size() == 1 && keypadKey.front() >= u'0' && keypadKey.front() <= u'9');
+    if (_controller->typeOnKeypad && onKeypad) {
+        // As the keypad's key: the first one after the field took the focus replaces the amount.
+        _controller->typeOnKeypad(keypadKey);
+        redraw();
+        event->accept();
         return;
     }
     bool notify = false;

@@ -43,8 +43,10 @@ SettleCommonPage::SettleCommonPage(SettleTextFieldController* memberLoginField, 
     , _memberLoginField(memberLoginField)
     , _collection(new SettleTextFieldController({std::nullopt, 7, 2, true}, this))
     , _storedValue(new SettleTextFieldController({std::nullopt, 7, 2, false}, this))
-    , _reduce(new SettleTextFieldController({QStringLiteral("reduce"), 7, 2, false}, this))
-    , _discount(new SettleTextFieldController({QStringLiteral("discount"), 5, 0, false}, this))
+    // Each amount a cashier types shows a figure already: the first key after a field took the
+    // focus types a new one over it.
+    , _reduce(new SettleTextFieldController({QStringLiteral("reduce"), 7, 2, true}, this))
+    , _discount(new SettleTextFieldController({QStringLiteral("discount"), 5, 0, true}, this))
     , _keyBoardController(new NumberKeyBoardController(this))
 {
     setObjectName(QStringLiteral("settleCommonPage"));
@@ -117,8 +119,10 @@ void SettleCommonPage::dispose()
         _settlement->onCartChanged = {};
         _settlement->onCartChangedAfter = {};
     }
-    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount})
+    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount}) {
         field->onFocusChanged = {};
+        field->typeOnKeypad = {};
+    }
     if (_memberLoginField) {
         _memberLoginField->onChanged = {};
         _memberLoginField->onFocusChanged = {};
@@ -137,6 +141,18 @@ void SettleCommonPage::listenToField(SettleTextFieldController* field)
         syncKeyboard(field);
     };
     field->onChanged = [this, field] { syncKeyboard(field); };
+    if (field != _memberLoginField)
+        field->typeOnKeypad = [this](const QString& key) { typeOnKeypad(key); };
+}
+
+void SettleCommonPage::typeOnKeypad(const QString& key)
+{
+    // The keypad goes on from the focused field's text, as a tap on it would.
+    SettleTextFieldController* target = findFocusController();
+    if (!_keyboard || !target)
+        return;
+    _keyBoardController->dataSource = target->text();
+    _keyboard->onButtonClicked(key);
 }
 
 void SettleCommonPage::syncKeyboard(SettleTextFieldController* field)
@@ -299,6 +315,9 @@ void SettleCommonPage::onKeyboardChanged(const QString& text)
     SettleTextFieldController* target = findFocusController();
     if (!target)
         return;
+    // Any key edits the amount shown from now on, the delete key too: "25.00", delete, "5" is
+    // 25.05, not 5.
+    target->cleanOnNextInput = false;
     // In an amount, a digit after a lone "0" (the discount's neutral text) takes its place:
     // "1", "0" read "10%", never "010%". A member's phone keeps its zero.
     if (target != _memberLoginField && text.size() == 2 && text.front() == u'0' && text.back().isDigit()) {

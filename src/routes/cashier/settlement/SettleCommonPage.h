@@ -50,6 +50,8 @@ private:
     double discountReduction(const QString& text) const;
     void listenToField(SettleTextFieldController* field);
     void syncKeyboard(SettleTextFieldController* field);
+    // A key typed on the keyboard into the focused field, taken as the screen keypad's.
+    void typeOnKeypad(const QString& key);
     // A cash sale opens with the received amount focused, so the first keypad tap lands.
     void focusReceivedField();
     void onPaymentModeChanged();

@@ -42,6 +42,10 @@ public:
 
     std::function<void()> onChanged;
     std::function<void(bool)> onFocusChanged;
+    // The screen keypad beside the field, given a key's value (a digit, the point, the delete
+    // key): set by a page with a keypad, so that a key typed on the keyboard goes as the
+    // keypad's would.
+    std::function<void(const QString& key)> typeOnKeypad;
     // Set when the field gains the focus with focusedFirstInputCleanOldData on; the first
     // keypad key then starts a new number.
     bool cleanOnNextInput = false;

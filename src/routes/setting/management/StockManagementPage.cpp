@@ -226,7 +226,7 @@ void StockManagementPage::queryGoodsByBarcode(const QString& code)
 
 bool StockManagementPage::asking() const
 {
-    return _cart && _cart->askingQuantity();
+    return ScanCartPage::asking() || (_cart && _cart->askingQuantity());
 }
 
 QCoro::Task<> StockManagementPage::takeScan(QString code)

@@ -1,0 +1,150 @@
+// What a cashier types on the till's keyboard reaches the screen, walked on the demo: a received
+// amount in the second shop, typed on the main row or the number pad, is what the receipt and
+// the saved order say; the no-code amount takes the keyboard as it opens and Enter confirms it.
+#include "PrinterShellFixture.h"
+
+#include "EscPosText.h"
+#include "common/Global.h"
+#include "routes/cashier/common/GoodsWithNoCodeDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettleTextFieldController.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/main/HomePage.h"
+#include "support/TimedKeys.h"
+#include "utils/NumberUtil.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+using namespace shelltest;
+
+namespace {
+
+class TypedAmountsWalk : public PrinterShellFixture {
+protected:
+    void SetUp() override
+    {
+        PrinterShellFixture::SetUp();
+        TicketPrinterConfiguration till = loopbackPrinter(QStringLiteral("receipt"));
+        till.printCountBean->offlineOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(till);
+    }
+
+    // The shop at shopIndex reached with the window active: its retail page (null when not).
+    RetailPage* reachRetail(int shopIndex)
+    {
+        openWindow(QSize(1440, 810));
+        recordToasts();
+        HomePage* home = logInToHomeShell(shopIndex);
+        if (!home)
+            return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()))
+            return nullptr;
+        return qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    }
+
+    // A money figure of a JSON object as the till writes it; empty when it has none.
+    static QString moneyIn(const Json& object, const char* key)
+    {
+        const Json value = object.is_object() ? object.value(key, Json()) : Json();
+        return value.is_number() ? NumberUtil::money(value.get<double>()) : QString();
+    }
+};
+
+} // namespace
+
+// Station Square, a cold brew of 25.00 in cash: "30" typed on the keyboard's main row into the
+// received amount focused as the page opens, or on the number pad after a tap on it, is 30.00
+// received and 5.00 change on the screen, the receipt and the demo's saved order.
+TEST_F(TypedAmountsWalk, ReceivedTypedInTheSecondShopIsWhatThePersonTyped)
+{
+    struct Case {
+        const char* name;
+        bool tapped;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"main row, focused as it opens", false, Qt::NoModifier},
+                          {"number pad, the field tapped", true, Qt::KeypadModifier}};
+    RetailPage* retail = reachRetail(1);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
+    ASSERT_EQ(Global::getShopId(), 102);
+    qint64 time = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560428"));
+        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+        auto* settle = dialog<SettlementMainPage>();
+        ASSERT_NE(settle, nullptr);
+        if (!SettlementController::enablePrintTicketSwitch())
+            click(settle->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+        ASSERT_TRUE(allAnswered());
+        click(settle->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        auto* amounts = settle->findChild<SettleCommonPage*>();
+        ASSERT_NE(amounts, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+        ASSERT_EQ(amounts->collectionField()->text(), QStringLiteral("25.00"));
+        if (c.tapped)
+            click(settle->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_EQ(focused->objectName(), QStringLiteral("settleCollectionField"));
+        timedkeys::press(focused, Qt::Key_3, QStringLiteral("3"), time, c.modifiers);
+        timedkeys::press(focused, Qt::Key_0, QStringLiteral("0"), time + timedkeys::kPersonGap, c.modifiers);
+        time += 5000;
+        EXPECT_EQ(amounts->collectionField()->text(), QStringLiteral("30"));
+        receipt.clear();
+        click(settle->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+                  ->keyWidget(NumberKeyBoardWidget::kOk));
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        const auto labelText = [&](const char* name) {
+            auto* l = success->findChild<QLabel*>(QString::fromLatin1(name));
+            return l ? l->text() : QString();
+        };
+        EXPECT_TRUE(labelText("collectionAmount").endsWith(QStringLiteral("30.00")))
+            << labelText("collectionAmount").toStdString();
+        EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("5.00")))
+            << labelText("changeAmount").toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+        ASSERT_TRUE(waitForPrinted(receipt));
+        const QString paper = escpostext::render(receipt.allBytes());
+        EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), QStringLiteral("30.00")) << paper.toStdString();
+        EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), QStringLiteral("5.00")) << paper.toStdString();
+        const Json sale = newestOrder();
+        EXPECT_EQ(moneyIn(sale, "paidAmount"), QStringLiteral("25.00")) << sale.dump();
+        EXPECT_EQ(moneyIn(sale, "collection"), QStringLiteral("30.00")) << sale.dump();
+        EXPECT_EQ(moneyIn(sale, "changes"), QStringLiteral("5.00")) << sale.dump();
+        ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
+    }
+}
+
+// The no-code tile's amount takes the keyboard as it opens: "12.5" typed at a person's pace and
+// Enter ring a no-code line of 12.50, as the keypad and its OK would.
+TEST_F(TypedAmountsWalk, TheNoCodeAmountOpensFocusedAndEnterConfirms)
+{
+    RetailPage* retail = reachRetail(0);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+    click(retail->findChild<QWidget*>(QStringLiteral("tileNoCode")));
+    auto* box = dialog<GoodsWithNoCodeDialog>();
+    ASSERT_NE(box, nullptr);
+    QWidget* focused = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        focused = QApplication::focusWidget();
+        return focused && (focused == box->textField() || box->textField()->isAncestorOf(focused));
+    })) << (focused ? focused->metaObject()->className() : "nothing focused");
+    const QPointer<GoodsWithNoCodeDialog> open(box);
+    timedkeys::type(focused, QStringLiteral("12.5"), 1000, timedkeys::kPersonGap, true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(cart->goodsList[0].isNoCode, true);
+    EXPECT_EQ(NumberUtil::money(cart->goodsList[0].sellPrice.value_or(0)), QStringLiteral("12.50"));
+}
