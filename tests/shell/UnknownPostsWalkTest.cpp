@@ -26,6 +26,7 @@
 #include "routes/order/page/OrderRefundPage.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NumberSettingWidget.h"
