@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -256,16 +257,20 @@ void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
     if (!_answerLost)
         return;
     _answerLost = false;
+    // Only the table's read before the save went unanswered: nothing was sent, and the question
+    // says so rather than that the order may be saved.
+    const char* question = std::exchange(_lostBeforePost, false) ? "str_place_order_not_sent_check"
+                                                                 : "str_place_order_not_confirmed_check";
     // As after a sale's save: the cashier checks again (the table is read first, so nothing is
     // ordered twice) or leaves it for later; never a silent end.
-    auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry) -> QCoro::Task<> {
+    auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry,
+                  const char* questionKey) -> QCoro::Task<> {
         QPointer<QWidget> context = self ? self->dialogContext : nullptr;
-        const bool checkAgain
-            = co_await postattempts::askToCheckAgain(context.data(), "str_place_order_not_confirmed_check");
+        const bool checkAgain = co_await postattempts::askToCheckAgain(context.data(), questionKey);
         if (self && checkAgain)
             retry();
     };
-    startDetached(ask(this, std::move(again)), this, QStringLiteral("askAfterLostAnswer"));
+    startDetached(ask(this, std::move(again), question), this, QStringLiteral("askAfterLostAnswer"));
 }
 
 void DeskShopCartController::commitPlaced()

@@ -184,6 +184,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
                                                                                 bool placing)
 {
     QPointer<DeskShopCartController> self(this);
+    _lostBeforePost = false;
     showLoading();
     // Lines this terminal sends of its own, remembered as seen once saved.
     QHash<qint64, QSet<QString>> own;
@@ -206,6 +207,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
             co_return SaveResult{};
         if (!found) {
             hideLoading();
+            _lostBeforePost = true;
             co_return SaveResult{};
         }
         readOrders.emplace_back(read, *found);

@@ -1,10 +1,12 @@
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
@@ -116,6 +118,20 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     body.rateAmount = order.refundRateAmount.value_or(taxes);
     body.commission = order.commission.value_or(0.0);
     return body;
+}
+
+void RefundOrderHandler::updateMember(const SettleOrderInfoBean& order)
+{
+    // Stored value is refund way 4.
+    constexpr qint64 kStoredValueRefund = 4;
+    const SettlementController* s = settlementController;
+    if (!s || s->settleInfoParam.refundType != kStoredValueRefund)
+        return;
+    MemberController* members = MemberController::current();
+    const std::optional<qint64> refunded = order.memberId ? order.memberId : s->settleInfoParam.memberId;
+    if (!members || !refunded || members->loggedInId() != refunded)
+        return;
+    startDetached(members->readAgain(), members, QStringLiteral("readMemberAfterRefund"));
 }
 
 QCoro::Task<> RefundOrderHandler::createRefundOrder()

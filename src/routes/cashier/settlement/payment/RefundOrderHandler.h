@@ -49,7 +49,9 @@ public:
     }
 
 protected:
-    void updateMember(const SettleOrderInfoBean&) override { }
+    // A refund onto stored value: the member it went to, when logged in, is read again, so the
+    // member bar shows the balance and points the back office now holds.
+    void updateMember(const SettleOrderInfoBean& order) override;
     QString announcement(const SettleOrderInfoBean& order) const override;
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
     std::optional<double> ticketSendAmount() const override;

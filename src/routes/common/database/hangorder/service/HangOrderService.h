@@ -24,7 +24,8 @@ struct HangOrderCart {
     std::optional<qint64> waiterId;
     std::optional<QString> waiterName;
     std::optional<QString> numberCard;
-    // Only while a member is logged in.
+    // Only while a member is logged in: their id, and their phone, stored masked.
+    std::optional<qint64> memberId;
     std::optional<QString> memberPhone;
     // The cart's sale, which the parked order stays (its id); none: a new id.
     QString saleId;
