@@ -334,9 +334,7 @@ TEST_F(ParkedOrdersWalk, ASaleParkedAtExpiryKeepsItsMemberWithoutTheirPhone)
     HomePage* home = nullptr;
     RetailPage* retail = nullptr;
     ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
-    MemberController::current()->login(QStringLiteral("13900139000"));
-    ASSERT_TRUE(testutil::waitUntil([] { return MemberController::current()->isMemberLogin(); }))
-        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
     type(retail, QStringLiteral("6901234560213")); // a cappuccino
     ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
     ASSERT_NO_FATAL_FAILURE(expireAtScan(retail));
