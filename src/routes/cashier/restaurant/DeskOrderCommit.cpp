@@ -245,6 +245,7 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
         hideLoading();
     if (!answer.ok()) {
         _answerLost = answer.unknown();
+        _lostBeforePost = false;
         MLog::d(kDeskOrderCommitPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
     }
@@ -254,13 +255,16 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
 
 void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
 {
-    if (!_answerLost)
+    if (!_answerLost) {
+        _lostBeforePost = false;
         return;
+    }
     _answerLost = false;
-    // Only the table's read before the save went unanswered: nothing was sent, and the question
-    // says so rather than that the order may be saved.
-    const char* question = std::exchange(_lostBeforePost, false) ? "str_place_order_not_sent_check"
-                                                                 : "str_place_order_not_confirmed_check";
+    // Only the table's read before the save went unanswered, and no earlier Place order of the
+    // table waits on its fate: nothing was sent, and the question says so rather than that the
+    // order may be saved.
+    const bool nothingSent = std::exchange(_lostBeforePost, false) && heldPlaces().empty();
+    const char* question = nothingSent ? "str_place_order_not_sent_check" : "str_place_order_not_confirmed_check";
     // As after a sale's save: the cashier checks again (the table is read first, so nothing is
     // ordered twice) or leaves it for later; never a silent end.
     auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry,
