@@ -125,11 +125,15 @@ void RefundOrderHandler::updateMember(const SettleOrderInfoBean& order)
     // Stored value is refund way 4.
     constexpr qint64 kStoredValueRefund = 4;
     const SettlementController* s = settlementController;
-    if (!s || s->settleInfoParam.refundType != kStoredValueRefund)
-        return;
+    if (s && s->settleInfoParam.refundType == kStoredValueRefund)
+        readRefundedMember(order.memberId ? order.memberId : s->settleInfoParam.memberId);
+}
+
+void RefundOrderHandler::readRefundedMember(std::optional<qint64> memberId)
+{
+    // The member bar shows what the back office now holds of the member the money went back to.
     MemberController* members = MemberController::current();
-    const std::optional<qint64> refunded = order.memberId ? order.memberId : s->settleInfoParam.memberId;
-    if (!members || !refunded || members->loggedInId() != refunded)
+    if (!members || !memberId || members->loggedInId() != memberId)
         return;
     startDetached(members->readAgain(), members, QStringLiteral("readMemberAfterRefund"));
 }
@@ -214,6 +218,11 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::postFromPage(Ref
         co_return out;
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = postOrder(QLatin1String(kRefundPath), toJson(body), true);
     out.saved = co_await std::move(posting);
+    // A way of it went back onto stored value (an order's whole refund).
+    const bool storedValueBack = SettlementController::centsOf(body.balanceDeduction.value_or(0.0)) > 0
+        || SettlementController::centsOf(body.givenBalance.value_or(0.0)) > 0;
+    if (out.saved && storedValueBack)
+        readRefundedMember(body.memberId);
     co_return out;
 }
 

@@ -59,6 +59,8 @@ protected:
     bool opensBox() const override;
 
 private:
+    // The member of memberId, when logged in, read again after their refund.
+    static void readRefundedMember(std::optional<qint64> memberId);
     // A held refund of the order numbered orderNo: sale's, else any unknown one of that order.
     static std::optional<postattempts::Attempt> heldReturnOf(const QString& orderNo, const QString& sale);
 };
