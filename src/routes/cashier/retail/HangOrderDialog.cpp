@@ -186,18 +186,10 @@ QWidget* HangOrderDialog::buildChildWidget()
     return _carousel;
 }
 
-QWidget* HangOrderDialog::buildCard(int index)
+// The card's head: its order number and time, what is known of its payment, its close icon.
+QWidget* HangOrderDialog::buildCardTitle(int index, QWidget* card)
 {
     const HangOrderInfo& order = _orderList[size_t(index)];
-    auto* card = new TapArea([this, index] { takeBack(index); }, _carousel);
-    card->setObjectName(QStringLiteral("hangOrderCard"));
-    card->setProperty("orderId", order.orderId.value_or(QString()));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("TapArea#hangOrderCard { background: white; border-radius: 8px; }"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     auto* title = new QWidget(card);
     title->setAttribute(Qt::WA_StyledBackground);
     title->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
@@ -233,7 +225,22 @@ QWidget* HangOrderDialog::buildCard(int index)
     QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
     close->setObjectName(QStringLiteral("hangOrderCardClose"));
     titleRow->addWidget(close, 0, Qt::AlignTop);
-    column->addWidget(title);
+    return title;
+}
+
+QWidget* HangOrderDialog::buildCard(int index)
+{
+    const HangOrderInfo& order = _orderList[size_t(index)];
+    auto* card = new TapArea([this, index] { takeBack(index); }, _carousel);
+    card->setObjectName(QStringLiteral("hangOrderCard"));
+    card->setProperty("orderId", order.orderId.value_or(QString()));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("TapArea#hangOrderCard { background: white; border-radius: 8px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(buildCardTitle(index, card));
     column->addWidget(cardDivider(card));
 
     auto* header = new QWidget(card);
