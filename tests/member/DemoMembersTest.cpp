@@ -89,6 +89,26 @@ TEST_F(MemberDemo, AMemberKeptByIdAndMaskedPhoneIsReadAgain)
         EXPECT_EQ(r.query.queryItemValue(QStringLiteral("key")).size(), 4) << r.query.toString().toStdString();
 }
 
+// A sale parked with Goh Siew Ling, whom this run never logged in (the till started again since): kept
+// by id and masked phone, she is read again from the demo and logged in, and only that
+// member: an id her mask does not lead to logs nobody in and says so.
+TEST_F(MemberDemo, AParkedMemberComesBackByIdWithoutTheirPhone)
+{
+    toasts.clear();
+    member->loginAgain(5099, QStringLiteral("139****9005"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last(), Messages::text(QStringLiteral("str_cxhyxxyc")));
+    EXPECT_FALSE(member->isMemberLogin());
+
+    member->loginAgain(5006, QStringLiteral("139****9005"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); })) << toasts.join(u'|').toStdString();
+    EXPECT_EQ(member->loggedInId(), 5006);
+    EXPECT_EQ(member->memberInfo()->name, QStringLiteral("Goh Siew Ling"));
+    // Asked by the last digits, then read whole by the phone the list gave.
+    EXPECT_EQ(stub.requests(QStringLiteral("EsMember/list")).last().query.queryItemValue(QStringLiteral("key")),
+              QStringLiteral("9005"));
+}
+
 } // namespace
 
 TEST_F(MemberDemo, ListShowsTwentyThenTheRestAndRegisteredMembersAreFoundAndEdited)
