@@ -375,6 +375,8 @@ struct HangOrderInfo {
     std::optional<QString> numberCard;
     std::optional<QString> memberPhone;
     std::optional<std::vector<HangOrderGoodsInfo>> detail;
+    // The member parked with it; none in orders parked before it was kept (their phone whole).
+    std::optional<qint64> memberId;
 
     template <class V>
     void fields(V& v)
@@ -387,6 +389,7 @@ struct HangOrderInfo {
         v("numberCard", numberCard);
         v("memberPhone", memberPhone, rk::masked);
         v("detail", detail);
+        v("memberId", memberId);
     }
 };
 

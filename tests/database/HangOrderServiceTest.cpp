@@ -110,6 +110,7 @@ TEST_F(HangOrderServiceTest, ParksEachLineWithItsAddOnsWithConsecutiveKeysAndFin
     cart.waiterId = 9;
     cart.waiterName = QStringLiteral("Ana");
     cart.numberCard = QStringLiteral("12");
+    cart.memberId = 77;
     cart.memberPhone = QStringLiteral("13800000000");
     ASSERT_TRUE(HangOrderService().hangOrder(cart));
 
@@ -121,13 +122,16 @@ TEST_F(HangOrderServiceTest, ParksEachLineWithItsAddOnsWithConsecutiveKeysAndFin
     EXPECT_EQ(o.waiterId, 9);
     EXPECT_EQ(o.waiterName, QStringLiteral("Ana"));
     EXPECT_EQ(o.numberCard, QStringLiteral("12"));
-    EXPECT_EQ(o.memberPhone, QStringLiteral("13800000000"));
+    // The member by id; the phone kept masked, as the member bar shows it.
+    EXPECT_EQ(o.memberPhone, QStringLiteral("138****0000"));
+    EXPECT_EQ(o.memberId, 77);
     ASSERT_TRUE(o.createTime);
     ASSERT_TRUE(o.orderId && !o.orderId->isEmpty());
 
     const auto stored = DataBaseManager::getInstance().hangOrderBox().values();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].detailIds, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(stored[0].memberPhone, std::optional<std::string>("138****0000"));
 
     ASSERT_EQ(o.detail->size(), 3u);
     const auto& d = *o.detail;

@@ -46,7 +46,7 @@ const char* kOrderWithoutShopHex = "08"
                                    " 02 00 03 00 04 00 05 00 06 00" // null
                                    " 07 06 00 00 00 00"; // detailIds []
 
-const char* kFilledOrderHex = "09"
+const char* kFilledOrderHex = "0a"
                               " 00 04 02 00 00 00 41 31" // orderId "A1"
                               " 01 01 00 00 00 00 00 00 1c 40" // cashierId 7
                               " 02 01 00 00 80 56 fe bc 78 42" // createTime 1700000000000
@@ -56,7 +56,21 @@ const char* kFilledOrderHex = "09"
                               " 06 00" // memberPhone null
                               " 07 06 03 00 00 00 00 00 00 00 00 00 00 00" // detailIds [0, 1, 2]
                               " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40"
-                              " 08 01 00 00 00 00 00 40 59 40"; // shopId 101
+                              " 08 01 00 00 00 00 00 40 59 40" // shopId 101
+                              " 09 01 00 00 00 00 00 89 b3 40"; // memberId 5001
+
+// The same order as versions before the member id wrote it: nine fields, the phone whole.
+const char* kOrderWithoutMemberHex = "09"
+                                     " 00 04 02 00 00 00 41 31" // orderId "A1"
+                                     " 01 01 00 00 00 00 00 00 1c 40" // cashierId 7
+                                     " 02 01 00 00 80 56 fe bc 78 42" // createTime 1700000000000
+                                     " 03 00" // waiterId null
+                                     " 04 04 03 00 00 00 e6 9d 8e" // waiterName, 3 UTF-8 bytes
+                                     " 05 04 00 00 00 00" // numberCard ""
+                                     " 06 00" // memberPhone null
+                                     " 07 06 03 00 00 00 00 00 00 00 00 00 00 00" // detailIds [0, 1, 2]
+                                     " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40"
+                                     " 08 01 00 00 00 00 00 40 59 40"; // shopId 101
 
 HangOrderEntity filledOrder()
 {
@@ -68,25 +82,30 @@ HangOrderEntity filledOrder()
     e.numberCard = "";
     e.detailIds = std::vector<int64_t>{0, 1, 2};
     e.shopId = 101;
+    e.memberId = 5001;
     return e;
 }
 
 } // namespace
 
-TEST(RecordLayout, AllNullHangOrderEntityIsCountAndNineNullPairs)
+TEST(RecordLayout, AllNullHangOrderEntityIsCountAndTenNullPairs)
 {
     const auto bytes = body(HangOrderEntity{});
-    EXPECT_EQ(bytes, hex("09 00 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00"));
+    EXPECT_EQ(bytes, hex("0a 00 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00"));
 
     const auto back = read<HangOrderEntity>(bytes);
     EXPECT_FALSE(back.orderId || back.cashierId || back.createTime || back.waiterId || back.waiterName
-                 || back.numberCard || back.memberPhone || back.detailIds || back.shopId);
+                 || back.numberCard || back.memberPhone || back.detailIds || back.shopId || back.memberId);
 
     // An order written before the shop was kept reads with no shop.
     const auto old = read<HangOrderEntity>(hex(kOrderWithoutShopHex));
     EXPECT_EQ(old.orderId, "A1");
     EXPECT_EQ(old.cashierId, 7);
     EXPECT_FALSE(old.shopId);
+    // One written before the member id was kept reads with none.
+    const auto withoutMember = read<HangOrderEntity>(hex(kOrderWithoutMemberHex));
+    EXPECT_EQ(withoutMember.shopId, 101);
+    EXPECT_FALSE(withoutMember.memberId);
 }
 
 TEST(RecordLayout, FilledHangOrderEntityByteForByteAndBack)
@@ -104,6 +123,7 @@ TEST(RecordLayout, FilledHangOrderEntityByteForByteAndBack)
     EXPECT_FALSE(back.memberPhone);
     EXPECT_EQ(back.detailIds, (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(back.shopId, 101);
+    EXPECT_EQ(back.memberId, 5001);
 }
 
 TEST(RecordLayout, StoredValueCarriesTypeTagAndRegistrationOrder)
@@ -135,7 +155,7 @@ TEST(RecordLayout, EmptyAndNullListsStayApart)
     HangOrderEntity e;
     e.detailIds = std::vector<int64_t>{};
     const auto bytes = body(e);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 8, bytes.end()), hex("07 06 00 00 00 00 08 00"));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 10, bytes.end()), hex("07 06 00 00 00 00 08 00 09 00"));
     auto back = read<HangOrderEntity>(bytes);
     ASSERT_TRUE(back.detailIds);
     EXPECT_TRUE(back.detailIds->empty());
@@ -266,9 +286,10 @@ TEST(RecordLayout, TextFormsNameTheClassAndFields)
     HangOrderEntity e;
     e.orderId = "A1";
     e.detailIds = std::vector<int64_t>{4, 5};
-    EXPECT_EQ(e.toString(),
-              "HangOrderEntity{orderId: A1, cashierId: null, createTime: null, waiterId: null, "
-              "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5], shopId: null}");
+    EXPECT_EQ(
+        e.toString(),
+        "HangOrderEntity{orderId: A1, cashierId: null, createTime: null, waiterId: null, "
+        "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5], shopId: null, memberId: null}");
     TakeOutWaitReceiptOrderEntity w;
     w.orderNo = "N1";
     w.shopId = 8;

@@ -88,7 +88,7 @@ TEST(RecordStore, FirstStartCreatesEmptyBoxesInTheDataFolderAndARestartFindsThem
     const QByteArray blob = rawValue(file, DataBaseManager::kHangOrderBox, 1);
     ASSERT_FALSE(blob.isEmpty());
     EXPECT_EQ(uint8_t(blob[0]), 33);
-    EXPECT_EQ(uint8_t(blob[1]), 9);
+    EXPECT_EQ(uint8_t(blob[1]), HangOrderEntity::kFieldCount);
 
     db.closeStore();
     EXPECT_FALSE(db.hangOrderBox().isOpen());

@@ -72,6 +72,8 @@ const QStringList kExtraKeys = {
     "str_scan_not_taken",
     "str_scan_not_rung",
     "str_settle_not_confirmed_unpaid_check",
+    "str_place_order_not_sent_check",
+    "str_unpaid_order_mark",
     "str_stock_in_not_confirmed",
     "str_refund_not_confirmed_mark",
     "str_recharge_not_confirmed_mark",

@@ -4,6 +4,7 @@
 #include "MemberFixture.h"
 
 #include "common/DetachedTask.h"
+#include "routes/common/member/MemberRequests.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/member/MemberArchivesDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
@@ -62,6 +63,51 @@ protected:
     std::unique_ptr<DemoBackOffice> demo;
     QByteArray token;
 };
+
+// A member kept without their phone whole (a parked sale) is read again by id and masked phone:
+// the member of that id, not another whose phone masks alike or ends alike; none for an id the
+// mask does not lead to.
+TEST_F(MemberDemo, AMemberKeptByIdAndMaskedPhoneIsReadAgain)
+{
+    const struct {
+        const char* name;
+        qint64 id;
+        const char* masked;
+        std::optional<qint64> found;
+    } cases[] = {{"Chen Jia", 5001, "139****9000", 5001},
+                 {"another id behind the same mask", 5002, "139****9000", std::nullopt},
+                 {"the last digits of nobody", 5001, "139****0000", std::nullopt},
+                 {"no digits kept", 5001, "****", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<MemberInfoBean> read
+            = QCoro::waitFor(memberrequests::findAgain(c.id, QString::fromLatin1(c.masked)));
+        EXPECT_EQ(read ? read->id : std::nullopt, c.found);
+    }
+    // Asked by the phone's last digits only, never whole.
+    for (const BackOfficeStub::Request& r : stub.requests(QStringLiteral("EsMember/list")))
+        EXPECT_EQ(r.query.queryItemValue(QStringLiteral("key")).size(), 4) << r.query.toString().toStdString();
+}
+
+// A sale parked with Goh Siew Ling, whom this run never logged in (the till started again since): kept
+// by id and masked phone, she is read again from the demo and logged in, and only that
+// member: an id her mask does not lead to logs nobody in and says so.
+TEST_F(MemberDemo, AParkedMemberComesBackByIdWithoutTheirPhone)
+{
+    toasts.clear();
+    member->loginAgain(5099, QStringLiteral("139****9005"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last(), Messages::text(QStringLiteral("str_cxhyxxyc")));
+    EXPECT_FALSE(member->isMemberLogin());
+
+    member->loginAgain(5006, QStringLiteral("139****9005"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); })) << toasts.join(u'|').toStdString();
+    EXPECT_EQ(member->loggedInId(), 5006);
+    EXPECT_EQ(member->memberInfo()->name, QStringLiteral("Goh Siew Ling"));
+    // Asked by the last digits, then read whole by the phone the list gave.
+    EXPECT_EQ(stub.requests(QStringLiteral("EsMember/list")).last().query.queryItemValue(QStringLiteral("key")),
+              QStringLiteral("9005"));
+}
 
 } // namespace
 

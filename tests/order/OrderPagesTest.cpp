@@ -239,7 +239,7 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     EXPECT_TRUE(rowText(shown[0], "orderRowAmount").endsWith(QStringLiteral("45.50")));
     EXPECT_EQ(rowText(shown[1], "orderRowType"), text("str_xiaoxiatuihuo"));
     EXPECT_EQ(rowText(shown[2], "orderRowCustomer"),
-              Messages::join(text("str_member_common"), QStringLiteral("13900139000")));
+              Messages::join(text("str_member_common"), QStringLiteral("139****9000")));
 
     // The type panel: self-service sends 8.
     click(find("ordersTypeFilter"));
@@ -359,6 +359,9 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     // The phone is one encoded segment of the path.
     EXPECT_TRUE(stub.requests().last().rawPath.endsWith("/7/139%2F0013%209000"));
     ASSERT_TRUE(testutil::waitUntil([this] { return labelText("str_huyuanxinmin").endsWith("Chen Jia"); }));
+    // The member's phone masked, as on the member bar.
+    EXPECT_TRUE(labelText("str_shoujihao2").endsWith(QStringLiteral("139****9000")))
+        << labelText("str_shoujihao2").toStdString();
     // A figure is held to its caption by a space that does not break: it never wraps apart.
     const QString unbroken(QChar::Nbsp);
     EXPECT_EQ(labelText("str_huodejifen"), text("str_huodejifen") + unbroken + QStringLiteral("15"));

@@ -105,7 +105,7 @@ TEST_F(OrderRules, ListRowCustomerLineAndTime)
          text("str_order_list_order_info_plate_number") + colon + "A12"},
         {Json{{"deskName", "T3"}, {"customerPhone", "13900139000"}},
          text("str_order_list_order_info_desk_name") + colon + "T3"},
-        {Json{{"customerPhone", "13900139000"}}, Messages::join(text("str_member_common"), "13900139000")},
+        {Json{{"customerPhone", "13900139000"}}, Messages::join(text("str_member_common"), "139****9000")},
         {Json{{"customerPhone", "7"}}, QStringLiteral("7")},
         {Json::object(), QString()},
     };

@@ -475,4 +475,58 @@ TEST_F(DemoRefundWalk, WeighedLineReturnedInCashPrintsAndASecondReturnAboveTheRe
     EXPECT_EQ(sale(kWeighedSale)["refundAmount"], 1.33);
 }
 
+// Chen Jia, logged in at the till, gets her Flat white's 24.00 back onto her stored value: the
+// member bar shows the balance and points the demo holds after it, without opening the member.
+TEST_F(DemoRefundWalk, AStoredValueRefundShowsTheMembersNewBalanceAndPoints)
+{
+    const Json sold = sale(kStoredValueSale);
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+    const Json demoBefore
+        = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token).body["data"];
+    const qint64 shownBefore = SettlementController::centsOf(member->getAvailableBalance());
+    GoodsBean flatWhite;
+    flatWhite.id = 1004;
+    flatWhite.name = QStringLiteral("Flat white");
+    flatWhite.type = 1;
+    flatWhite.number = 1;
+    flatWhite.originalNumber = 1;
+    flatWhite.sellPrice = 24.0;
+    flatWhite.originalSellPrice = 24.0;
+    flatWhite.refundPrice = 24.0;
+    flatWhite.commodityExtraType = 1;
+    SettleInfoParam order;
+    order.orderType = OrderType::refundByOrder;
+    order.originalOrderNo = QString::fromStdString(sold["orderNo"].get<std::string>());
+    order.originalPayWay = 5;
+    order.originalAmount = 36.0;
+    order.refundAmount = 24.0;
+    order.balanceDeduction = 20.0;
+    order.givenBalance = 4.0;
+    order.memberId = 5001;
+    order.orderRefundMemberPhone = QStringLiteral("13900139000");
+    order.goodsBeans = std::vector<GoodsBean>{flatWhite};
+
+    openRefund(order);
+    payWith("payMode_storedValue");
+    auto* dialog = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(dialog, nullptr) << toasts.join(u'|').toStdString();
+    const Json demoAfter
+        = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token).body["data"];
+    const auto cents = [](const Json& m) {
+        return SettlementController::centsOf(m.value("balance", 0.0))
+            + SettlementController::centsOf(m.value("giveBalance", 0.0));
+    };
+    ASSERT_EQ(cents(demoAfter), cents(demoBefore) + 2400) << demoAfter.dump();
+    EXPECT_EQ(cents(demoBefore), shownBefore);
+    // The till shows what the demo holds now.
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return SettlementController::centsOf(member->getAvailableBalance()) == cents(demoAfter);
+    })) << member->getAvailableBalance();
+    ASSERT_TRUE(member->memberInfo().has_value());
+    EXPECT_DOUBLE_EQ(member->memberInfo()->point.value_or(-1.0), demoAfter.value("point", -1.0));
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
 } // namespace

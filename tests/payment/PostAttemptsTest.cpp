@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -471,6 +472,38 @@ TEST_F(PostAttemptsTest, TheSecondsGivenOutliveTheProcessAndAnOlderTillsAreKept)
     SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
     ASSERT_TRUE(SpUtil::init());
     EXPECT_EQ(given, (QStringList{"2031-03-01 11:00:02", "2031-03-01 11:00:03", "2032-03-01 11:00:01"}));
+}
+
+// A last line cut short (a full disk) is ended before the next second is written: that second
+// outlives a restart and is never given again; the cut line names none.
+TEST_F(PostAttemptsTest, ALineCutShortDoesNotSwallowTheNextSecond)
+{
+    QDateTime clock(QDate(2031, 3, 1), QTime(10, 0, 0));
+    Clock::set([&clock] { return clock.toMSecsSinceEpoch(); });
+    QStringList given;
+    given << postattempts::newTime();
+    const QString path = QFileInfo(SpUtil::filePath()).dir().filePath(QStringLiteral("given-seconds"));
+    for (const QByteArray& cut : {QByteArrayLiteral("2031030110"), QByteArrayLiteral("203103011000")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        ASSERT_EQ(file.write(cut), cut.size());
+        file.close();
+        given << postattempts::newTime();
+    }
+    // A restart with the clock where it was.
+    SpUtil::resetForTests();
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    ASSERT_TRUE(SpUtil::init());
+    given << postattempts::newTime();
+    Clock::set({});
+    EXPECT_EQ(
+        given,
+        (QStringList{"2031-03-01 10:00:00", "2031-03-01 10:00:01", "2031-03-01 10:00:02", "2031-03-01 10:00:03"}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArrayLiteral("20310301100000\n2031030110\n20310301100001\n203103011000\n"
+                                "20310301100002\n20310301100003\n"));
 }
 
 } // namespace

@@ -146,6 +146,10 @@ TEST_F(RechargeAmountTest, ARechargeIsCreditedItsAmountAndGiftWhateverTheOrderTa
         ASSERT_NE(settlement, nullptr);
         EXPECT_EQ(SettlementController::centsOf(settlement->paidAmount), 10000);
         EXPECT_EQ(SettlementController::centsOf(settlement->originalTotalAmount), 10000);
+        // Stored value and sign bill cannot pay a recharge: they are not offered.
+        EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("payMode_storedValue")), nullptr);
+        EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("payMode_signBill")), nullptr);
+        EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("payMode_cash")), nullptr);
 
         payWith(k.mode);
         if (std::string(k.mode) == "payMode_card") {
@@ -170,6 +174,10 @@ TEST_F(RechargeAmountTest, ARechargeIsCreditedItsAmountAndGiftWhateverTheOrderTa
         EXPECT_EQ(paperCents(paper, "str_zengsongjine8"), 1000);
         EXPECT_EQ(paperCents(paper, "str_chuzhizonge8"), storedValue());
         EXPECT_EQ(paperCents(paper, "str_shoukuanjine8"), k.fee == 0 ? 10000 : -1);
+        // A card's paper says what it took, the fee in it, as the demo booked them.
+        EXPECT_EQ(paperCents(paper, "str_shishouu"), k.fee == 0 ? -1 : k.paid);
+        EXPECT_EQ(paperCents(paper, "str_order_fees_amount"), k.fee == 0 ? -1 : k.fee);
+        EXPECT_TRUE(paper.contains(QStringLiteral("100.60")) == (k.fee != 0)) << paper.toStdString();
 
         tick(paid, 3);
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));

@@ -16,6 +16,7 @@
 #include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
 
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace {
@@ -481,6 +482,22 @@ TEST_F(UnpaidOrderTest, TheGoodsComeBackAfterARestartWithTheirUnpaidOrder)
     EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
     ShopCartForRetailController::keepUnconfirmedSales(); // once, however often it starts
     EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
+    // Under Order pickup its card names the order the card saved, unpaid, as the cart's question
+    // does; the cashier reads it there, then takes the goods up.
+    {
+        const QString number = unpaidorders::of(key)->order.orderNo.value_or(QString());
+        QCoro::Task<std::optional<HangOrderInfo>> pickUp = HangOrderDialog::show(&nav);
+        auto* parked = waitForDialog<HangOrderDialog>();
+        ASSERT_NE(parked, nullptr);
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return parked->findChild<QLabel*>(QStringLiteral("hangOrderUnpaidMark")); }));
+        EXPECT_EQ(parked->findChild<QLabel*>(QStringLiteral("hangOrderUnpaidMark"))->text(),
+                  Messages::text(QStringLiteral("str_unpaid_order_mark"),
+                                 {number, Constant::rmb_sysbol() + QStringLiteral("18.00")}));
+        EXPECT_TRUE(parked->findChild<QLabel*>(QStringLiteral("hangOrderNumber"))->text().endsWith(number));
+        parked->closeWith();
+        EXPECT_FALSE(QCoro::waitFor(std::move(pickUp)).has_value());
+    }
     ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
     EXPECT_EQ(cart.saleKey(), key);
     now += 60000;

@@ -1025,6 +1025,34 @@ TEST_F(TableRoadDemoTest, ARefusedCollectFoundPaidLeavesTheDishesOrderedSinceOnT
     EXPECT_TRUE(cashierPrinter.allBytes().contains(water)) << cashierPrinter.allBytes().toStdString();
 }
 
+// A Place order whose table read before the save gets no answer sent nothing: the question says
+// so, not that the order may be saved; the demo holds nothing and the kitchen got nothing.
+// Checked again, the Americano is placed once and printed once.
+TEST_F(TableRoadDemoTest, APlaceOrderWhoseReadWentUnansweredSaysNothingWasSent)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(101));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    kitchenPrinter.clear();
+    failFinds(std::make_shared<int>(1));
+    shopCart->placeOrder();
+    const QStringList asked = answerQuestion(0); // Later
+    EXPECT_EQ(asked.value(0), text("str_place_order_not_sent_check")) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(orderedAt(101).second.isEmpty());
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
+
+    // The read answers again: Place order sends the Americano once.
+    shopCart->placeOrder();
+    ASSERT_TRUE(testutil::waitUntil([&] { return orderedAt(101).second.value(QStringLiteral("Americano")) == 1; }))
+        << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchenPrinter.allBytes().count(GbkCodec::encode(QStringLiteral("Americano"))), 1);
+    EXPECT_EQ(orderedAt(101).second.size(), 1);
+}
+
 } // namespace
 
 // A17: the table's order saved (its answer lost, or answered), the table left; at the next

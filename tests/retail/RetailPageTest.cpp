@@ -628,8 +628,8 @@ TEST_F(RetailPageTest, OperationColumnTilesTopToBottom)
     EXPECT_GT(button("tileSettle")->y(), above);
 
     // Two parked orders: the empty cart's pick-up tile counts them; goods take the badge away.
-    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}}));
-    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(2)}, {}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(2)}, {}, {}, {}, {}, {}, {}}));
     cart->update();
     EXPECT_EQ(badge("tilePark"), "2");
     add(cup(1));
@@ -882,7 +882,7 @@ TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
         ASSERT_TRUE(HangOrderService().hangOrder(parked));
     }
     SpUtil::putInt("userId", 99); // another cashier on this terminal
-    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}, {}}));
     SpUtil::putInt("userId", kUserId);
 
     click(tile("tilePark"));
@@ -918,9 +918,9 @@ TEST_F(RetailPageTest, AParkedCardScrollsItsLinesSlidesAndATapTakesItBack)
     }
     const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(10, 0)).toMSecsSinceEpoch();
     Clock::set([base] { return base; });
-    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{lines, {}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{lines, {}, {}, {}, {}, {}, {}}));
     Clock::set([base] { return base + 60000; });
-    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}, {}, {}}));
     click(tile("tilePark"));
     auto* dialog = waitForDialog<HangOrderDialog>();
     ASSERT_NE(dialog, nullptr);

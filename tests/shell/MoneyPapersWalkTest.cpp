@@ -149,6 +149,14 @@ TEST_F(MoneyPapersWalk, ARechargeTakesItsAmountInCashAndByCardWithTheBankFee)
     SettlementMainPage* page = rechargeHundredWithGift();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(shownAmount(page, "settlePaidAmount"), rmb + QStringLiteral("100.00"));
+    // The pay modes a recharge can take: no stored value, no sign bill to tap and be refused.
+    QStringList modes;
+    for (QWidget* mode : page->findChild<QWidget*>(QStringLiteral("settlementMenu"))->findChildren<QWidget*>())
+        if (mode->objectName().startsWith(QStringLiteral("payMode_")))
+            modes << mode->objectName();
+    EXPECT_EQ(modes,
+              (QStringList{QStringLiteral("payMode_mobile"), QStringLiteral("payMode_cash"),
+                           QStringLiteral("payMode_card")}));
     ASSERT_NO_FATAL_FAILURE(payInCash(page));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     const QString cashSlip = escpostext::render(printedBytes());
@@ -156,6 +164,7 @@ TEST_F(MoneyPapersWalk, ARechargeTakesItsAmountInCashAndByCardWithTheBankFee)
         = {{"str_chongzhijine8", "100.00"}, {"str_zengsongjine8", "10.00"}, {"str_shoukuanjine8", "100.00"}};
     for (const auto& [key, value] : cashFigures)
         EXPECT_EQ(figureOn(cashSlip, key), QString::fromLatin1(value)) << key << "\n" << cashSlip.toStdString();
+    EXPECT_EQ(figureOn(cashSlip, "str_shishouu"), QString()) << cashSlip.toStdString();
     EXPECT_EQ(storedValue(), start + 11000);
     EXPECT_EQ(figureOn(cashSlip, "str_chuzhizonge8"), NumberUtil::money(double(storedValue()) / 100.0));
     Json booked = newestOrder();
@@ -173,6 +182,9 @@ TEST_F(MoneyPapersWalk, ARechargeTakesItsAmountInCashAndByCardWithTheBankFee)
     const QString cardSlip = escpostext::render(printedBytes());
     EXPECT_EQ(figureOn(cardSlip, "str_chongzhijine8"), QStringLiteral("100.00")) << cardSlip.toStdString();
     EXPECT_EQ(figureOn(cardSlip, "str_zengsongjine8"), QStringLiteral("10.00"));
+    // What the card took, and the bank's fee in it.
+    EXPECT_EQ(figureOn(cardSlip, "str_shishouu"), QStringLiteral("100.60")) << cardSlip.toStdString();
+    EXPECT_EQ(figureOn(cardSlip, "str_order_fees_amount"), QStringLiteral("0.60")) << cardSlip.toStdString();
     EXPECT_EQ(storedValue(), start + 22000);
     EXPECT_EQ(figureOn(cardSlip, "str_chuzhizonge8"), NumberUtil::money(double(storedValue()) / 100.0));
     booked = newestOrder();
@@ -191,6 +203,8 @@ TEST_F(MoneyPapersWalk, ACombinedPaymentRefundedWholeNamesBothWaysAndOpensTheDra
 {
     HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    // Chen Jia is at the till, logged in.
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
     // Yesterday's 37.50: 20.00 in cash and 17.50 from Chen Jia's stored value.
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
     const auto combinedRow = [&]() -> QWidget* {
@@ -234,6 +248,13 @@ TEST_F(MoneyPapersWalk, ACombinedPaymentRefundedWholeNamesBothWaysAndOpensTheDra
     EXPECT_EQ(figureOn(paper, "str_tuihuojine8"), QStringLiteral("37.50"));
     // The demo gave the stored value back to the card, once.
     EXPECT_EQ(storedValue(), before + 1750);
+    // The member bar shows it without her being opened again.
+    const auto shownStoredValue = [] {
+        const std::optional<MemberInfoBean>& shown = MemberController::current()->memberInfo();
+        return shown ? SettlementController::centsOf(shown->balance) + SettlementController::centsOf(shown->giveBalance)
+                     : qint64(-1);
+    };
+    EXPECT_TRUE(testutil::waitUntil([&] { return shownStoredValue() == storedValue(); })) << shownStoredValue();
 }
 
 // This morning's Caffe latte paid by mobile, which the demo booked as WeChat, returned from the

@@ -12,6 +12,7 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/UserCenterPage.h"
@@ -323,4 +324,43 @@ TEST_F(ParkedOrdersWalk, APaymentThatMeetsTheExpirySaysItIsNotConfirmed)
     EXPECT_TRUE(
         testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
     postattempts::forgetAll();
+}
+
+// Chen Jia's sale is parked by the expiry: the record store keeps her by id with her phone
+// masked, never whole; after the next login the parked sale comes back with her logged in, her
+// phone shown masked.
+TEST_F(ParkedOrdersWalk, ASaleParkedAtExpiryKeepsItsMemberWithoutTheirPhone)
+{
+    HomePage* home = nullptr;
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    type(retail, QStringLiteral("6901234560213")); // a cappuccino
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(expireAtScan(retail));
+
+    // What the record store holds of her: her id, her phone masked.
+    const std::vector<HangOrderEntity> kept = DataBaseManager::getInstance().hangOrderBox().values();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].memberId, 5001);
+    EXPECT_EQ(kept[0].memberPhone, std::optional<std::string>("139****9000"));
+    EXPECT_EQ(kept[0].toString().find("13900139000"), std::string::npos) << kept[0].toString();
+
+    home = logInToHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return parkedBadge(retail) == QStringLiteral("1"); }));
+    click(parkTile(retail));
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+    QWidget* card = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (card = parked->findChild<QWidget*>(QStringLiteral("hangOrderCard"))); }));
+    click(card);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    MemberController* member = MemberController::current();
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); })) << toasts.join('|').toStdString();
+    EXPECT_EQ(member->loggedInId(), 5001);
+    EXPECT_EQ(member->memberInfo()->name, QStringLiteral("Chen Jia"));
+    EXPECT_TRUE(DataBaseManager::getInstance().hangOrderBox().values().empty());
 }

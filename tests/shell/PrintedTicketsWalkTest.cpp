@@ -7,6 +7,7 @@
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
+#include "routes/common/AttemptTime.h"
 #include "app/MemberHooks.h"
 #include "app/ProgramHooks.h"
 #include "common/Global.h"
@@ -611,6 +612,12 @@ TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
     for (const char* line : {"Americano", "18.00", "20.00", "2.00"})
         EXPECT_TRUE(sale.contains(QString::fromUtf8(line))) << line << "\n" << sale.toStdString();
     EXPECT_FALSE(sale.contains(QStringLiteral("18.11"))) << sale.toStdString();
+    // Paid a minute after the card's attempt: the paper bears the time of the cash.
+    const QString cardTime = QString::fromStdString(byCard.value("createTime", std::string()));
+    const QString cashTime = AttemptTime::text(Clock::now());
+    ASSERT_NE(cardTime, cashTime);
+    EXPECT_TRUE(sale.contains(cashTime)) << sale.toStdString();
+    EXPECT_FALSE(sale.contains(cardTime)) << sale.toStdString();
 
     // Still the one order the card saved, now the cash sale.
     const Json kept = newestOrder();
@@ -643,7 +650,8 @@ TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
     receipt.clear();
     ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
     ASSERT_TRUE(waitForPrinted(receipt));
-    EXPECT_EQ(paper(receipt), sale);
+    // The reprint names the order's own time, as the back office keeps it.
+    EXPECT_EQ(paper(receipt), QString(sale).replace(cashTime, cardTime));
 
     // The shift took 18.00 in cash and nothing by card.
     DemoBackOffice::Query shift;

@@ -16,6 +16,9 @@
 #include "utils/NumberUtil.h"
 
 #include <QLabel>
+#include "common/Global.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
 
 using namespace shelltest;
 
@@ -250,6 +253,53 @@ TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
     ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(anotherSale(orderNo))));
     ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
     EXPECT_NE(shown(QStringLiteral("orderRefundButton")), nullptr);
+}
+
+// The customer steps aside after her card order was saved unpaid: the cashier parks the sale.
+// Under Order pickup its card names the order the card saved, and that it is unpaid; taken up
+// and paid in cash, the demo holds that one order, paid.
+TEST_F(UnpaidOrderWalk, AParkedSaleNamesItsUnpaidOrderUnderPickUp)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+    const Json byCard = newestOrder();
+    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+
+    ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+    QLabel* mark = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (mark = parked->findChild<QLabel*>(QStringLiteral("hangOrderUnpaidMark"))); }));
+    const QString amount = NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol());
+    EXPECT_EQ(mark->text(), Messages::text(QStringLiteral("str_unpaid_order_mark"), {orderNo, amount}));
+    auto* number = parked->findChild<QLabel*>(QStringLiteral("hangOrderNumber"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->text().endsWith(orderNo)) << number->text().toStdString();
+
+    click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const Json kept = newestOrder();
+    EXPECT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
+    EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
 }
 
 } // namespace

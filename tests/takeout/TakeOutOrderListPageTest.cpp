@@ -162,7 +162,7 @@ TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
     EXPECT_EQ(rowText(shown[1], "takeOutRowInfo"), "7");
     EXPECT_EQ(rowText(shown[2], "takeOutRowInfo"), QString::fromUtf8("Table number: T3"));
     EXPECT_EQ(rowText(shown[2], "takeOutRowStatus"), "Unknown state");
-    EXPECT_EQ(rowText(shown[3], "takeOutRowInfo"), Messages::text("str_huiyuan") + " 13900139000");
+    EXPECT_EQ(rowText(shown[3], "takeOutRowInfo"), Messages::text("str_huiyuan") + " 139****9000");
     EXPECT_EQ(rowText(shown[3], "takeOutRowStatus"), "Completed");
 
     // Only a waiting order this till announced and nobody opened has the dot.

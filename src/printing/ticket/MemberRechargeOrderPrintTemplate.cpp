@@ -1,6 +1,7 @@
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/ticket/AdContentPrintHandler.h"
 
 MemberRechargeOrderPrintTemplate::MemberRechargeOrderPrintTemplate(
@@ -49,6 +50,11 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
         line("str_shoukuanjine8", p.recevieAmount);
     if (on(A::TYPE_ZHAOLING_AMOUNT) && isPresent(p.changeAmount))
         line("str_zhaolingjine8", p.changeAmount);
+    // A card's or wallet's payment: what it took, and the bank fee in it that the card never got.
+    if (isPresent(p.paidAmount))
+        line("str_shishouu", p.paidAmount);
+    if (isPresent(p.commission))
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_order_fees_amount")), p.commission);
     appendFooterAd(t, p);
     t += s.newLine(2);
     return t;

@@ -48,6 +48,21 @@ qint64 secondAfter(qint64 digits)
     return digitsOf(timeOfDigits(digits, Qt::UTC).addSecs(1));
 }
 
+// A line of the file as the second it names: 14 digits that make a time. A line cut short, or
+// two run into one, names none.
+std::optional<qint64> secondOfLine(const QByteArray& line)
+{
+    constexpr qsizetype kSecondDigits = 14;
+    bool number = false;
+    const qint64 second = line.toLongLong(&number);
+    if (!number || line.size() != kSecondDigits || second <= 0)
+        return std::nullopt;
+    const QDateTime time = timeOfDigits(second, Qt::UTC);
+    if (!time.isValid() || digitsOf(time) != second)
+        return std::nullopt;
+    return second;
+}
+
 // The seconds given, one line each in the order given, in a file of their own: a post appends
 // its line rather than write every kept second to the preferences again. The file is read
 // once (again only when another hand changed it) and, once it holds twice the kept seconds,
@@ -58,6 +73,9 @@ struct GivenSeconds {
     int lines = 0;
     std::vector<qint64> kept; // the latest given, ascending, each once
     std::optional<qint64> last;
+    // The file ends in a newline (or is empty): a line cut short (a full disk) is ended before
+    // the next one, or the two would run into one number and both be lost.
+    bool endsLine = true;
 
     void take(qint64 second)
     {
@@ -75,13 +93,14 @@ struct GivenSeconds {
             readOlder();
             return;
         }
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            bool number = false;
-            const qint64 second = line.trimmed().toLongLong(&number);
-            if (!number)
+        const QByteArray text = file.readAll();
+        endsLine = text.isEmpty() || text.endsWith('\n');
+        for (const QByteArray& line : text.split('\n')) {
+            const std::optional<qint64> second = secondOfLine(line.trimmed());
+            if (!second)
                 continue;
-            take(second);
-            last = second;
+            take(*second);
+            last = *second;
             ++lines;
         }
         size = file.size();
@@ -123,6 +142,7 @@ struct GivenSeconds {
         }
         size = text.size();
         lines = int(kept.size()) + (last ? 1 : 0);
+        endsLine = true;
         return true;
     }
 
@@ -136,14 +156,17 @@ struct GivenSeconds {
             rewrite();
             return;
         }
-        const QByteArray line = QByteArray::number(second) + '\n';
+        const QByteArray line = (endsLine ? QByteArray() : QByteArrayLiteral("\n")) + QByteArray::number(second) + '\n';
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()
             || ::fdatasync(file.handle()) != 0) {
+            // Part of the line may be on the disk: the file is read again before the next one.
+            endsLine = false;
             rewrite();
             return;
         }
         size += line.size();
+        endsLine = true;
     }
 };
 

@@ -243,10 +243,14 @@ QCoro::Task<bool> mayEndSale(QWidget* context, QString saleKey, const char* ques
     const std::optional<UnpaidOrder> unpaid = of(saleKey);
     if (!unpaid)
         co_return true;
-    const QString amount = NumberUtil::money(unpaid->order.paidAmount, Constant::rmb_sysbol());
-    const QString question
-        = Messages::text(QString::fromLatin1(questionKey), {unpaid->order.orderNo.value_or(QString()), amount});
+    const QString question = namedIn(questionKey, *unpaid);
     co_return co_await CommonDialogHandler::confirm(context, question);
+}
+
+QString namedIn(const char* textKey, const UnpaidOrder& unpaid)
+{
+    const QString amount = NumberUtil::money(unpaid.order.paidAmount, Constant::rmb_sysbol());
+    return Messages::text(QString::fromLatin1(textKey), {unpaid.order.orderNo.value_or(QString()), amount});
 }
 
 } // namespace unpaidorders

@@ -67,5 +67,7 @@ std::optional<bool> carries(const Json& body, const Json& record);
 // questionKey, which names the order (number, amount) and says it stays unpaid on the back
 // office. True when the sale has none or the cashier goes on.
 QCoro::Task<bool> mayEndSale(QWidget* context, QString saleKey, const char* questionKey);
+// The text of textKey naming unpaid's order: its number, then its amount.
+QString namedIn(const char* textKey, const UnpaidOrder& unpaid);
 
 } // namespace unpaidorders

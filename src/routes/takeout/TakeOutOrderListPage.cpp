@@ -5,6 +5,7 @@
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
+#include "utils/StringUtil.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/HeldReturnsWatch.h"
@@ -75,7 +76,9 @@ QString TakeOutOrderListPage::infoLine(const TakeOutOrderModel& row)
         return QString();
     }
     const QString phone = row.customerPhone.value_or(QString());
-    return phone.size() > 1 ? punctuation::captioned(Messages::text("str_huiyuan"), phone) : phone;
+    // Masked as on the member bar.
+    return phone.size() > 1 ? punctuation::captioned(Messages::text("str_huiyuan"), StringUtil::maskPhone(phone))
+                            : phone;
 }
 
 QRgb TakeOutOrderListPage::statusColour(std::optional<qint64> status)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -274,6 +275,7 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
         hideLoading();
     if (!answer.ok()) {
         _answerLost = answer.unknown();
+        _lostBeforePost = false;
         MLog::d(kDeskOrderCommitPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
     }
@@ -283,19 +285,26 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
 
 void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
 {
-    if (!_answerLost)
+    if (!_answerLost) {
+        _lostBeforePost = false;
         return;
+    }
     _answerLost = false;
+    // Only the table's read before the save went unanswered, and no earlier Place order of the
+    // table waits on its fate: nothing was sent, and the question says so rather than that the
+    // order may be saved.
+    const bool nothingSent = std::exchange(_lostBeforePost, false) && heldPlaces().empty();
+    const char* question = nothingSent ? "str_place_order_not_sent_check" : "str_place_order_not_confirmed_check";
     // As after a sale's save: the cashier checks again (the table is read first, so nothing is
     // ordered twice) or leaves it for later; never a silent end.
-    auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry) -> QCoro::Task<> {
+    auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry,
+                  const char* questionKey) -> QCoro::Task<> {
         QPointer<QWidget> context = self ? self->dialogContext : nullptr;
-        const bool checkAgain
-            = co_await postattempts::askToCheckAgain(context.data(), "str_place_order_not_confirmed_check");
+        const bool checkAgain = co_await postattempts::askToCheckAgain(context.data(), questionKey);
         if (self && checkAgain)
             retry();
     };
-    startDetached(ask(this, std::move(again)), this, QStringLiteral("askAfterLostAnswer"));
+    startDetached(ask(this, std::move(again), question), this, QStringLiteral("askAfterLostAnswer"));
 }
 
 void DeskShopCartController::commitPlaced()

@@ -186,6 +186,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
                                                                                 bool placing)
 {
     QPointer<DeskShopCartController> self(this);
+    _lostBeforePost = false;
     // The order is written only from a cart that read it: else dishes it holds would be taken
     // for dishes deleted here.
     if (!_visitRead) {
@@ -214,6 +215,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
             co_return SaveResult{};
         if (!found) {
             hideLoading();
+            _lostBeforePost = true;
             co_return SaveResult{};
         }
         readOrders.emplace_back(read, *found);

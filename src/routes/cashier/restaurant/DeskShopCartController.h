@@ -336,6 +336,8 @@ private:
     // The last save, read or status change of the table got no answer (or one that leaves its
     // fate unknown).
     bool _answerLost = false;
+    // The answer lost was the table's read before a save: nothing was sent.
+    bool _lostBeforePost = false;
     // Per table id: the line ids (add-ons included) of its pre-orders at this visit's last
     // read, so a save can tell another terminal's changes from its own.
     QHash<qint64, QSet<QString>> _seenLines;

@@ -186,6 +186,48 @@ QWidget* HangOrderDialog::buildChildWidget()
     return _carousel;
 }
 
+// The card's head: its order number and time, what is known of its payment, its close icon.
+QWidget* HangOrderDialog::buildCardTitle(int index, QWidget* card)
+{
+    const HangOrderInfo& order = _orderList[size_t(index)];
+    auto* title = new QWidget(card);
+    title->setAttribute(Qt::WA_StyledBackground);
+    title->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
+    // A parked sale whose order was saved unpaid (its goods back after a restart) names that
+    // order under its own number: its money is collected on it, not on a new one.
+    const QString saleKey = postattempts::cartSale(order.orderId.value_or(QString()));
+    const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(saleKey);
+    SizeAdapter::bindFixedHeight(title, unpaid ? 170 : 120);
+    auto* titleRow = new QHBoxLayout(title);
+    DesignInsets{24, 0, 28, 0}.applyTo(titleRow);
+    auto* titleText = new QVBoxLayout;
+    const QString number = unpaid ? unpaid->order.orderNo.value_or(QString()) : order.orderId.value_or(QString());
+    QLabel* numberText = text(punctuation::captioned(Messages::text(QStringLiteral("str_dingdanbianhao")), number), 24,
+                              QColor(Theme::textDark), title);
+    numberText->setObjectName(QStringLiteral("hangOrderNumber"));
+    titleText->addWidget(numberText);
+    titleText->addWidget(
+        text(punctuation::captioned(Messages::text(QStringLiteral("str_chuangjianshijian")),
+                                    DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0))),
+             24, QColor(Theme::textDark), title));
+    // A parked sale whose payment the back office did not answer, marked until its fate is known.
+    auto* mark
+        = UnknownAttemptMark::ofSale([saleKey] { return saleKey; }, QStringLiteral("hangOrderUnknownMark"), title);
+    titleText->addWidget(mark, 0, Qt::AlignLeft);
+    if (unpaid) {
+        QLabel* unpaidMark
+            = text(unpaidorders::namedIn("str_unpaid_order_mark", *unpaid), 22, QColor(Theme::warning), title);
+        unpaidMark->setObjectName(QStringLiteral("hangOrderUnpaidMark"));
+        unpaidMark->setWordWrap(true);
+        titleText->addWidget(unpaidMark);
+    }
+    titleRow->addLayout(titleText, 1);
+    QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
+    close->setObjectName(QStringLiteral("hangOrderCardClose"));
+    titleRow->addWidget(close, 0, Qt::AlignTop);
+    return title;
+}
+
 QWidget* HangOrderDialog::buildCard(int index)
 {
     const HangOrderInfo& order = _orderList[size_t(index)];
@@ -198,30 +240,7 @@ QWidget* HangOrderDialog::buildCard(int index)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = new QWidget(card);
-    title->setAttribute(Qt::WA_StyledBackground);
-    title->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
-    SizeAdapter::bindFixedHeight(title, 120);
-    auto* titleRow = new QHBoxLayout(title);
-    DesignInsets{24, 0, 28, 0}.applyTo(titleRow);
-    auto* titleText = new QVBoxLayout;
-    titleText->addWidget(text(
-        punctuation::captioned(Messages::text(QStringLiteral("str_dingdanbianhao")), order.orderId.value_or(QString())),
-        24, QColor(Theme::textDark), title));
-    titleText->addWidget(
-        text(punctuation::captioned(Messages::text(QStringLiteral("str_chuangjianshijian")),
-                                    DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0))),
-             24, QColor(Theme::textDark), title));
-    // A parked sale whose payment the back office did not answer, marked until its fate is known.
-    const QString saleKey = postattempts::cartSale(order.orderId.value_or(QString()));
-    auto* mark
-        = UnknownAttemptMark::ofSale([saleKey] { return saleKey; }, QStringLiteral("hangOrderUnknownMark"), title);
-    titleText->addWidget(mark, 0, Qt::AlignLeft);
-    titleRow->addLayout(titleText, 1);
-    QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
-    close->setObjectName(QStringLiteral("hangOrderCardClose"));
-    titleRow->addWidget(close, 0, Qt::AlignTop);
-    column->addWidget(title);
+    column->addWidget(buildCardTitle(index, card));
     column->addWidget(cardDivider(card));
 
     auto* header = new QWidget(card);

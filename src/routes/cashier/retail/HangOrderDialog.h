@@ -45,6 +45,7 @@ private:
     void redrawCards(int step = 0);
     QRect cardPlace(int offset) const;
     QWidget* buildCard(int index);
+    QWidget* buildCardTitle(int index, QWidget* card);
     QWidget* buildPeek(int index);
     // Follows a press, move or release over a card; true while it drags the card's lines.
     bool dragLines(QObject* watched, QEvent* event);

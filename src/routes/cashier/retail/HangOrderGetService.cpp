@@ -161,8 +161,14 @@ void HangOrderGetService::getOrder(const HangOrderInfo& order)
         cart->shopSaleMan = man;
     }
     cart->addBatch(restoreLines(*order.detail), order.orderId.value_or(QString()));
-    if (order.memberPhone && !order.memberPhone->isEmpty()) {
-        if (MemberController* member = MemberController::current())
-            member->login(*order.memberPhone, std::nullopt, true);
-    }
+    MemberController* member = MemberController::current();
+    const QString phone = order.memberPhone.value_or(QString());
+    if (!member || phone.isEmpty())
+        return;
+    // Kept by id with the phone masked, the member is read again; an order parked before the id
+    // was kept holds the phone whole.
+    if (order.memberId)
+        member->loginAgain(*order.memberId, phone, true);
+    else if (!phone.contains(QLatin1Char('*')))
+        member->login(phone, std::nullopt, true);
 }

@@ -483,8 +483,10 @@ bool ShopCartForRetailController::park()
     }
     parked.numberCard = numberPlate();
     const MemberController* member = MemberController::current();
-    if (member && member->isMemberLogin() && member->memberInfo())
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        parked.memberId = member->memberInfo()->id;
         parked.memberPhone = member->memberInfo()->phone;
+    }
     // Parked, it stays its sale: taken up again, a post held for it is still its own.
     parked.saleId = _saleId;
     if (!HangOrderService().hangOrder(parked))

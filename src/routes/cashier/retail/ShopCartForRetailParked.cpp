@@ -48,6 +48,7 @@ bool ShopCartForRetailController::takeBookedFromParked(const QString& saleKey, c
     rest.waiterId = parked->waiterId;
     rest.waiterName = parked->waiterName;
     rest.numberCard = parked->numberCard;
+    rest.memberId = parked->memberId;
     rest.memberPhone = parked->memberPhone;
     if (!store.hangOrder(rest, parked->cashierId))
         MLog::d(kShopCartForRetailParkedPlace, QStringLiteral("takeBookedFromParked"), QStringLiteral("not parked"));

@@ -285,7 +285,12 @@ QWidget* SettlementMainPage::buildMenu(QWidget* parent)
     auto* column = new QVBoxLayout(menu);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Stored value and sign bill never pay a recharge or a times card: they are not offered.
+    const OrderType type = _controller->settleInfoParam.orderType.value_or(OrderType::cashier);
+    const bool topUp = type == OrderType::memberRecharge || type == OrderType::purchaseTimesCard;
     for (const MenuEntry& entry : kMenu) {
+        if (topUp && (entry.mode == PaymentMode::storedValue || entry.mode == PaymentMode::signBill))
+            continue;
         SettleTabBarItemValues values;
         values.selectedIcon = QString::fromLatin1(entry.selectedIcon);
         values.icon = QString::fromLatin1(entry.icon);

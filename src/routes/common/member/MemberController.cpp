@@ -1,5 +1,6 @@
 #include "routes/common/member/MemberController.h"
 
+#include "common/Caught.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
@@ -7,11 +8,15 @@
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
+#include "routes/common/ServiceFeedback.h"
+#include "routes/common/member/MemberRequests.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <map>
 
 namespace {
 const QString kMemberControllerPlace = QStringLiteral("MemberController");
@@ -20,6 +25,13 @@ QPointer<MemberController>& registeredMember()
 {
     static QPointer<MemberController> controller;
     return controller;
+}
+
+// The phone each member was last logged in by in this run, by member id; never stored.
+std::map<qint64, QString>& phonesLoggedIn()
+{
+    static std::map<qint64, QString> phones;
+    return phones;
 }
 } // namespace
 
@@ -87,20 +99,80 @@ QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request,
         ToastMan::showRequestFailed(toastContext());
         co_return;
     }
-    if (member->status != 1) {
-        ToastMan::show(Messages::text(QStringLiteral("str_ghyztywfdl"), {formatStatus(member->status)}),
-                       toastContext());
-        co_return;
+    takeMember(std::move(*member), success);
+}
+
+void MemberController::takeMember(MemberInfoBean member, const std::function<void()>& success)
+{
+    if (member.status != 1) {
+        ToastMan::show(Messages::text(QStringLiteral("str_ghyztywfdl"), {formatStatus(member.status)}), toastContext());
+        return;
     }
+    // Kept for this run only, so a member parked with a sale comes back without a phone stored.
+    if (member.id && member.phone && !member.phone->isEmpty())
+        phonesLoggedIn()[*member.id] = *member.phone;
     // Points were chosen against one member's balance: another member starts without them.
     const std::optional<qint64> before = loggedInId();
-    if (before && before != member->id)
+    if (before && before != member.id)
         setPointDeduction(std::nullopt, 0.0);
     _memberInfo = std::move(member);
     setMemberLogin(true);
     emit changed();
     if (success)
         success();
+}
+
+void MemberController::loginAgain(qint64 memberId, const QString& maskedPhone, bool showProgress)
+{
+    if (const auto known = phonesLoggedIn().find(memberId); known != phonesLoggedIn().end()) {
+        login(known->second, false, showProgress);
+        return;
+    }
+    if (showProgress)
+        showLoading();
+    startDetached(finishLoginAgain(memberId, maskedPhone, showProgress), this, QStringLiteral("loginAgain"));
+}
+
+QCoro::Task<> MemberController::finishLoginAgain(qint64 memberId, QString maskedPhone, bool showProgress)
+{
+    QPointer<MemberController> self(this);
+    QCoro::Task<std::optional<MemberInfoBean>> finding = memberrequests::findAgain(memberId, maskedPhone);
+    const Caught<std::optional<MemberInfoBean>> found = co_await caught(std::move(finding));
+    if (!self)
+        co_return;
+    if (showProgress)
+        hideLoading();
+    if (!found.value) {
+        MLog::d(kMemberControllerPlace, QStringLiteral("loginAgain"), QStringLiteral("member not read again"));
+        if (found.failure)
+            servicefeedback::report(kMemberControllerPlace, QStringLiteral("loginAgain"), found.failure,
+                                    servicefeedback::ToastOther::Generic);
+        else
+            ToastMan::show(Messages::text(QStringLiteral("str_cxhyxxyc")), toastContext());
+        co_return;
+    }
+    takeMember(std::move(*found.value), {});
+}
+
+QCoro::Task<> MemberController::readAgain()
+{
+    QPointer<MemberController> self(this);
+    const std::optional<qint64> id = loggedInId();
+    const QString phone = _memberInfo ? _memberInfo->phone.value_or(QString()) : QString();
+    if (!id || phone.isEmpty())
+        co_return;
+    QCoro::Task<MemberInfoBean> reading = memberrequests::findByPhone(phone);
+    const Caught<MemberInfoBean> read = co_await caught(std::move(reading));
+    if (!self)
+        co_return;
+    if (!read.value) {
+        MLog::d(kMemberControllerPlace, QStringLiteral("readAgain"), QStringLiteral("member not read again"));
+        co_return;
+    }
+    // Another member may have logged in meanwhile: theirs stays.
+    if (read.value->id != id || loggedInId() != id)
+        co_return;
+    updateMemberInfo(*read.value);
 }
 
 void MemberController::logout()

@@ -32,6 +32,13 @@ public:
     // is normal. Returns at once; success runs after a login.
     void login(const QString& code, std::optional<bool> isNfcCardNo = std::nullopt, bool showProgress = false,
                std::function<void()> success = {});
+    // Logs in again the member of that id, kept without their phone whole (a parked cart): by the
+    // phone this run last logged them in with, else read again by the masked phone (see
+    // memberrequests::findAgain). Returns at once.
+    void loginAgain(qint64 memberId, const QString& maskedPhone, bool showProgress = false);
+    // Reads the member logged in again (the back office changed their balance or points) and
+    // shows what it holds; nothing changes when the read fails or another member logged in.
+    QCoro::Task<> readAgain();
     // No member, no points deduction; listeners are told even when nobody was logged in.
     void logout();
     // New data for the member; the login state stays as it is.
@@ -77,6 +84,9 @@ signals:
 
 private:
     QCoro::Task<> finishLogin(QCoro::Task<RequestOutcome> request, bool showProgress, std::function<void()> success);
+    QCoro::Task<> finishLoginAgain(qint64 memberId, QString maskedPhone, bool showProgress);
+    // Logs member in when their status is normal (else says why), then success.
+    void takeMember(MemberInfoBean member, const std::function<void()>& success);
     void setMemberLogin(bool value);
     void setPointDeductionAmount(double value);
     QWidget* toastContext() const;

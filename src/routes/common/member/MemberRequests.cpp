@@ -4,8 +4,10 @@
 #include "http/HttpManager.h"
 #include "http/HttpUrl.h"
 #include "models/RecordKit.h"
+#include "models/member/MemberArchivesListBean.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberAtrrInfoHandler.h"
+#include "utils/StringUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,32 @@ QCoro::Task<MemberInfoBean> findByPhone(QString phone)
     if (!member)
         throw std::runtime_error("unreadable member record");
     co_return std::move(*member);
+}
+
+QCoro::Task<std::optional<MemberInfoBean>> findAgain(qint64 memberId, QString maskedPhone)
+{
+    constexpr qsizetype kShownDigits = 4;
+    const QString lastDigits = maskedPhone.right(kShownDigits);
+    if (maskedPhone.isEmpty() || !StringUtil::matcherOnlyDigital(lastDigits) || lastDigits.size() < kShownDigits)
+        co_return std::nullopt;
+    constexpr int kRowsAsked = 50;
+    const Json params{{"page", 1},
+                      {"size", kRowsAsked},
+                      {"shopId", Global::getShopId().value_or(0)},
+                      {"key", lastDigits.toStdString()}};
+    const QString tag;
+    const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsMember/list"), params, tag);
+    const Json rows = data.is_object() ? data.value("content", Json::array()) : Json::array();
+    for (const Json& row : rows.is_array() ? rows : Json::array()) {
+        const std::optional<MemberArchivesListBean> listed = fromJson<MemberArchivesListBean>(row);
+        const QString phone = listed ? listed->phone.value_or(QString()) : QString();
+        if (phone.isEmpty() || StringUtil::maskPhone(phone) != maskedPhone)
+            continue;
+        MemberInfoBean member = co_await findByPhone(phone);
+        if (member.id == memberId)
+            co_return member;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<std::vector<MemberInfoAttrBean>>> queryForm()

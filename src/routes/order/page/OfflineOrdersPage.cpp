@@ -3,6 +3,7 @@
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
+#include "utils/StringUtil.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/PostAttempts.h"
@@ -52,8 +53,9 @@ QString OfflineOrdersPage::customerLine(const OfflineOrderSimpleBean& order)
     if (order.deskName && !order.deskName->isEmpty())
         return Messages::text("str_order_list_order_info_desk_name") + colon + *order.deskName;
     const QString phone = order.customerPhone.value_or(QString());
+    // Masked as on the member bar: the list is on a screen the customer may see.
     if (phone.size() >= 2)
-        return punctuation::captioned(Messages::text("str_member_common"), phone);
+        return punctuation::captioned(Messages::text("str_member_common"), StringUtil::maskPhone(phone));
     return phone;
 }
 

@@ -1,6 +1,7 @@
 // The cards of the order details page.
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "utils/StringUtil.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/service/OrderDetailsHandler.h"
@@ -182,7 +183,7 @@ QWidget* OrderDetailsPage::buildMemberInfo(QWidget* parent)
     return ordercards::memberBlock(
         QStringLiteral("orderMemberBlock"), member.imageUrl.value_or(QString()),
         line("str_huyuanxinmin", false, member.name.value_or(QString()), nullptr),
-        {line("str_shoujihao2", false, member.phone.value_or(QString()), nullptr),
+        {line("str_shoujihao2", false, StringUtil::maskPhone(member.phone.value_or(QString())), nullptr),
          line("str_xinbie2", false, gender, nullptr),
          line("str_kahao", false, member.cardNo.value_or(QString()), nullptr),
          line("str_huiyuandengjii", false, member.memberLevelName.value_or(QString()), nullptr),

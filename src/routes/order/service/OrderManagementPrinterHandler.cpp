@@ -367,6 +367,8 @@ MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(con
     if (o.payWay == 1 && o.collection) {
         p.recevieAmount = NumberUtil::money(o.collection);
         p.changeAmount = NumberUtil::money(o.changes);
+    } else if (o.payWay != 1) {
+        p.takeNonCashPayment(o.paidAmount, o.commission);
     }
     return p;
 }

@@ -129,6 +129,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     reuseUnpaid = reuseUnpaid || paidAfterSave();
     const std::string key = unpaidorders::bodyKeyOf(toJson(body));
     const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(saleKey);
+    collecting = unpaid.has_value();
     if (unpaid && reuseUnpaid && unpaid->body == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid->order.orderNo.value_or(QString()));

@@ -206,6 +206,9 @@ protected:
     std::optional<BookedSale> bookedSale;
     // The last post was refused by its own answer.
     bool lastPostRefused = false;
+    // This payment collects an order saved unpaid earlier (a card or mobile attempt): its
+    // receipt bears the time of the collection, not that of the order's first save.
+    bool collecting = false;
     // The sale this handler posts for (see postattempts), taken at init(): it stays when the
     // settlement goes before an answer is read.
     QString saleKey;

@@ -6,7 +6,9 @@
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "common/Caught.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/member/MemberRequests.h"
+#include "utils/Clock.h"
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "utils/MLog.h"
@@ -61,8 +63,12 @@ void BasePaymentHandler::setLabelPrinter(LabelPrinter printer)
     labelPrinter() = std::move(printer);
 }
 
-void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool openBox, std::optional<double> sendAmount)
+void BasePaymentHandler::printTicket(const SettleOrderInfoBean& saved, bool openBox, std::optional<double> sendAmount)
 {
+    // An order collected now was saved at its first attempt: the paper says when it was paid.
+    SettleOrderInfoBean order = saved;
+    if (collecting && !bookedSale)
+        order.createTime = AttemptTime::text(Clock::now());
     if (!SettlementController::enablePrintTicketSwitch()) {
         if (openBox)
             startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer"));

@@ -205,6 +205,8 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     if (c.paymentMode == PaymentMode::cash) {
         p.recevieAmount = NumberUtil::money(o.collection ? o.collection : recharge);
         p.changeAmount = NumberUtil::money(o.changes);
+    } else {
+        p.takeNonCashPayment(o.paidAmount, o.commission);
     }
     return p;
 }

@@ -1,11 +1,13 @@
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
@@ -113,6 +115,24 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     return body;
 }
 
+void RefundOrderHandler::updateMember(const SettleOrderInfoBean& order)
+{
+    // Stored value is refund way 4.
+    constexpr qint64 kStoredValueRefund = 4;
+    const SettlementController* s = settlementController;
+    if (s && s->settleInfoParam.refundType == kStoredValueRefund)
+        readRefundedMember(order.memberId ? order.memberId : s->settleInfoParam.memberId);
+}
+
+void RefundOrderHandler::readRefundedMember(std::optional<qint64> memberId)
+{
+    // The member bar shows what the back office now holds of the member the money went back to.
+    MemberController* members = MemberController::current();
+    if (!members || !memberId || members->loggedInId() != memberId)
+        return;
+    startDetached(members->readAgain(), members, QStringLiteral("readMemberAfterRefund"));
+}
+
 QCoro::Task<> RefundOrderHandler::createRefundOrder()
 {
     if (!settlementController)
@@ -193,6 +213,11 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::postFromPage(Ref
         co_return out;
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = postOrder(QLatin1String(kRefundPath), toJson(body), true);
     out.saved = co_await std::move(posting);
+    // A way of it went back onto stored value (an order's whole refund).
+    const bool storedValueBack = SettlementController::centsOf(body.balanceDeduction.value_or(0.0)) > 0
+        || SettlementController::centsOf(body.givenBalance.value_or(0.0)) > 0;
+    if (out.saved && storedValueBack)
+        readRefundedMember(body.memberId);
     co_return out;
 }
 

@@ -49,7 +49,9 @@ public:
     }
 
 protected:
-    void updateMember(const SettleOrderInfoBean&) override { }
+    // A refund onto stored value: the member it went to, when logged in, is read again, so the
+    // member bar shows the balance and points the back office now holds.
+    void updateMember(const SettleOrderInfoBean& order) override;
     QString announcement(const SettleOrderInfoBean& order) const override;
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
     std::optional<double> ticketSendAmount() const override;
@@ -57,6 +59,8 @@ protected:
     bool opensBox() const override;
 
 private:
+    // The member of memberId, when logged in, read again after their refund.
+    static void readRefundedMember(std::optional<qint64> memberId);
     // A held refund of the order numbered orderNo: sale's, else any unknown one of that order.
     static std::optional<postattempts::Attempt> heldReturnOf(const QString& orderNo, const QString& sale);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One parked retail order; detailIds are the keys of its goods records, in cart order. Field 8
-// is the shop it was parked in; orders parked before field 8 existed read it as null.
+// is the shop it was parked in; orders parked before field 8 existed read it as null. The
+// member is kept by id (field 9) with the phone masked; orders parked before read null there
+// and may hold the phone whole.
 #include "routes/common/database/RecordLayout.h"
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 struct HangOrderEntity {
     static constexpr int kTypeId = 1;
-    static constexpr int kFieldCount = 9;
+    static constexpr int kFieldCount = 10;
 
     std::optional<std::string> orderId;
     std::optional<int64_t> cashierId;
@@ -21,6 +23,7 @@ struct HangOrderEntity {
     std::optional<std::string> memberPhone;
     std::optional<std::vector<int64_t>> detailIds;
     std::optional<int64_t> shopId;
+    std::optional<int64_t> memberId;
 
     // Store key, set once the record is added to or read from its box; not a field.
     std::optional<int64_t> key;
@@ -37,6 +40,7 @@ struct HangOrderEntity {
         v(6, "memberPhone", s.memberPhone);
         v(7, "detailIds", s.detailIds);
         v(8, "shopId", s.shopId);
+        v(9, "memberId", s.memberId);
     }
 
     std::string toString() const;

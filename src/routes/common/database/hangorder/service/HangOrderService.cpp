@@ -4,6 +4,7 @@
 #include "routes/common/database/DataBaseManager.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
+#include "utils/StringUtil.h"
 #include "utils/UidGenerator.h"
 
 #include <QDateTime>
@@ -92,6 +93,7 @@ HangOrderInfo orderInfo(const HangOrderEntity& e)
     info.waiterName = toQ(e.waiterName);
     info.numberCard = toQ(e.numberCard);
     info.memberPhone = toQ(e.memberPhone);
+    info.memberId = e.memberId;
     return info;
 }
 
@@ -235,7 +237,10 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart, std::optional<qint64
     order.waiterId = cart.waiterId;
     order.waiterName = toStd(cart.waiterName);
     order.numberCard = toStd(cart.numberCard);
-    order.memberPhone = toStd(cart.memberPhone);
+    // No phone is stored whole: the member comes back by id (MemberController::loginAgain).
+    if (cart.memberPhone)
+        order.memberPhone = StringUtil::maskPhone(*cart.memberPhone).toStdString();
+    order.memberId = cart.memberId;
 
     // Lines first, then the order with their keys; one transaction, so a crash or a
     // refused write leaves no half-parked order behind.

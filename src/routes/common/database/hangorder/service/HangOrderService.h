@@ -24,10 +24,12 @@ struct HangOrderCart {
     std::optional<qint64> waiterId;
     std::optional<QString> waiterName;
     std::optional<QString> numberCard;
-    // Only while a member is logged in.
+    // Only while a member is logged in; stored masked (see memberId).
     std::optional<QString> memberPhone;
     // The cart's sale, which the parked order stays (its id); none: a new id.
     QString saleId;
+    // The member logged in, by whom the parked sale finds them again.
+    std::optional<qint64> memberId;
 };
 
 class HangOrderService {
