@@ -113,9 +113,10 @@ void BM_TableCartUpdate500(benchmark::State& state)
 }
 BENCHMARK(BM_TableCartUpdate500)->Unit(benchmark::kMillisecond)->Iterations(500);
 
-// The kitchen's record of a table party on every read of its order: 500 dishes placed, half of
-// them sent; what is due of the 500 the order holds, then recorded as sent and placed again.
-void BM_KitchenDue500(benchmark::State& state)
+// The kitchen's record of a table party: 500 dishes placed, half of them sent. Every read of the
+// table asks what is due of the 500 its order holds (kitchenDue); a ticket printed records
+// what it sent, which writes the preferences (kitchenSent).
+void BM_KitchenRecord500(benchmark::State& state, bool recordSent)
 {
     QTemporaryDir dir;
     SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
@@ -131,14 +132,16 @@ void BM_KitchenDue500(benchmark::State& state)
         tablekitchen::sent(101, half);
         state.ResumeTiming();
         const std::vector<GoodsBean> told = tablekitchen::due(101, held);
-        tablekitchen::sent(101, told);
+        if (recordSent)
+            tablekitchen::sent(101, told);
         due += told.size();
     }
     if (due != 250 * std::size_t(state.iterations()))
         state.SkipWithError("not half of the dishes due");
     tablekitchen::end(101);
 }
-BENCHMARK(BM_KitchenDue500)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_KitchenRecord500, kitchenDue, false)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_KitchenRecord500, kitchenSent, true)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void spinFor(int ms)
 {

@@ -13,19 +13,42 @@ namespace {
 // Quantities are counted or weighed to three decimals.
 constexpr double kKitchenQuantityEpsilon = 0.0005;
 
-Json kitchenRecords()
+// The records as last read or written, with the text they came from: every read of a table asks
+// what is due, and a big party's record is parsed again only when its text changed.
+struct KitchenRecordsSeen {
+    QString text;
+    Json records = Json::object();
+};
+
+KitchenRecordsSeen& kitchenRecordsSeen()
 {
-    const std::optional<QString> text = SpUtil::getString(PrefKeys::tableKitchen);
-    const std::optional<Json> json = text ? rk::parse(*text) : std::nullopt;
-    return json && json->is_object() ? *json : Json::object();
+    static KitchenRecordsSeen seen;
+    return seen;
 }
 
-void storeKitchenRecords(const Json& records)
+const Json& kitchenRecords()
 {
-    if (records.empty())
+    KitchenRecordsSeen& seen = kitchenRecordsSeen();
+    const QString text = SpUtil::getString(PrefKeys::tableKitchen).value_or(QString());
+    if (text != seen.text || text.isEmpty()) {
+        const std::optional<Json> json = text.isEmpty() ? std::nullopt : rk::parse(text);
+        seen.records = json && json->is_object() ? *json : Json::object();
+        seen.text = text;
+    }
+    return seen.records;
+}
+
+void storeKitchenRecords(Json records)
+{
+    KitchenRecordsSeen& seen = kitchenRecordsSeen();
+    if (records.empty()) {
         SpUtil::remove(PrefKeys::tableKitchen);
-    else
-        SpUtil::putString(PrefKeys::tableKitchen, rk::dumpQ(records));
+        seen = KitchenRecordsSeen{};
+        return;
+    }
+    seen.text = rk::dumpQ(records);
+    seen.records = std::move(records);
+    SpUtil::putString(PrefKeys::tableKitchen, seen.text);
 }
 
 // Tables of two shops never share a record.
@@ -36,9 +59,12 @@ std::string kitchenKey(qint64 tableId)
 
 double quantityIn(const Json& record, const char* part, const QString& id)
 {
-    const Json list = record.is_object() ? record.value(part, Json::object()) : Json::object();
-    const Json value = list.is_object() ? list.value(id.toStdString(), Json()) : Json();
-    return value.is_number() ? value.get<double>() : 0.0;
+    // Looked up in place: a big party's lists are never copied per dish.
+    const auto list = record.find(part);
+    if (list == record.end() || !list->is_object())
+        return 0.0;
+    const auto value = list->find(id.toStdString());
+    return value != list->end() && value->is_number() ? value->get<double>() : 0.0;
 }
 
 bool isMain(const GoodsBean& line)
@@ -71,16 +97,17 @@ void placed(qint64 tableId, const std::vector<GoodsBean>& lines)
         changed = true;
     }
     if (changed)
-        storeKitchenRecords(records);
+        storeKitchenRecords(std::move(records));
 }
 
 std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held)
 {
     std::vector<GoodsBean> out;
-    const Json records = kitchenRecords();
-    const Json record = records.value(kitchenKey(tableId), Json());
-    if (!record.is_object())
+    const Json& records = kitchenRecords();
+    const auto found = records.find(kitchenKey(tableId));
+    if (found == records.end() || !found->is_object())
         return out;
+    const Json& record = *found;
     for (const GoodsBean& line : held) {
         if (!isMain(line) || !isCurrent(line))
             continue;
@@ -113,14 +140,14 @@ void sent(qint64 tableId, const std::vector<GoodsBean>& lines)
         record["sent"][id]
             = ArithmeticComputor::add(quantityIn(record, "sent", *line.addMaterialId), line.number.value_or(0.0));
     }
-    storeKitchenRecords(records);
+    storeKitchenRecords(std::move(records));
 }
 
 void end(qint64 tableId)
 {
     Json records = kitchenRecords();
     if (records.erase(kitchenKey(tableId)) > 0)
-        storeKitchenRecords(records);
+        storeKitchenRecords(std::move(records));
 }
 
 } // namespace tablekitchen
