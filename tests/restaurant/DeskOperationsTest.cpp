@@ -5,6 +5,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
@@ -424,6 +425,14 @@ TEST_F(DeskOperationsTest, AHeldDishStaysAndGoesWithTheNextPlaceOrderOnce)
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_EQ(toasts.first(), text("str_table_dish_fate_unknown"));
     EXPECT_EQ((*cart->deskList[0].orderGroups)[0].goods->size(), 2u);
+    // Editing it (made two, say) is refused the same way, before the editor opens.
+    (*(*cart->deskList[0].orderGroups)[0].goods)[1].isSelect = true;
+    toasts.clear();
+    ASSERT_TRUE(run(cart->editSelectedGoods()));
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.first(), text("str_table_dish_fate_unknown"));
+    EXPECT_EQ(nav.findChild<GoodsInfoPage*>(), nullptr);
+    (*(*cart->deskList[0].orderGroups)[0].goods)[1].isSelect = false;
     const postattempts::Attempt first = postattempts::unknownHere().front();
     cart->placeOrder();
     const QStringList asked = answerQuestion(1);
