@@ -16,15 +16,11 @@ bool isReturnedDetail(const Json& detail)
     return kind == 2 || kind == 3;
 }
 
-void addOrdered(OrderedDishes& ordered, const QString& id, qint64 preOrder, qint64 tableId, const Json& detail)
+// The quantity a detail of a read holds: none once returned or cancelled.
+double heldNumberOf(const Json& detail)
 {
     const Json count = detail.value("count", Json());
-    const double number = count.is_number() && !isReturnedDetail(detail) ? count.get<double>() : 0.0;
-    OrderedDish& dish = ordered[id];
-    dish.preOrder = preOrder;
-    dish.number += number;
-    if (tableId != 0)
-        dish.preOrderByTable.insert(tableId, preOrder);
+    return count.is_number() && !isReturnedDetail(detail) ? count.get<double>() : 0.0;
 }
 
 // The dishes on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
@@ -45,12 +41,21 @@ std::optional<OrderedDishes> orderedLinesIn(const RequestOutcome& answer)
         const qint64 tableId = postattempts::intIn(order, "tableId").value_or(0);
         for (const Json& detail : details)
             if (const QString id = postattempts::textIn(detail, "addMaterialId"); !id.isEmpty())
-                addOrdered(ordered, id, preOrder, tableId, detail);
+                addOrdered(ordered, id, preOrder, tableId, heldNumberOf(detail));
     }
     return ordered;
 }
 
 } // namespace
+
+void addOrdered(OrderedDishes& ordered, const QString& dishId, qint64 preOrder, qint64 tableId, double number)
+{
+    OrderedDish& dish = ordered[dishId];
+    dish.preOrder = preOrder;
+    dish.number += number;
+    if (tableId != 0)
+        dish.preOrderByTable.insert(tableId, preOrder);
+}
 
 void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds,
                 const QHash<QString, double>& numbers)

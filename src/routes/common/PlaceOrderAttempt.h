@@ -48,6 +48,8 @@ struct OrderedDish {
     QHash<qint64, qint64> preOrderByTable;
 };
 using OrderedDishes = QHash<QString, OrderedDish>;
+// Counts number of a dish held on a pre-order of a table (0: not said) into ordered.
+void addOrdered(OrderedDishes& ordered, const QString& dishId, qint64 preOrder, qint64 tableId, double number);
 
 // What a read of the attempt's pre-orders tells of it: booked when every dish it placed is there
 // in the quantity sent, else not booked. The order lists the dishes there, each with its

@@ -109,7 +109,7 @@ std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held)
         return out;
     const Json& record = *found;
     for (const GoodsBean& line : held) {
-        if (!isMain(line) || !isCurrent(line))
+        if (!isDish(line))
             continue;
         const double placedQuantity = quantityIn(record, "placed", *line.addMaterialId);
         if (placedQuantity <= 0.0)
@@ -141,6 +141,11 @@ void sent(qint64 tableId, const std::vector<GoodsBean>& lines)
             = ArithmeticComputor::add(quantityIn(record, "sent", *line.addMaterialId), line.number.value_or(0.0));
     }
     storeKitchenRecords(std::move(records));
+}
+
+bool isDish(const GoodsBean& line)
+{
+    return isMain(line) && isCurrent(line);
 }
 
 void end(qint64 tableId)

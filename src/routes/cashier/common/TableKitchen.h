@@ -20,6 +20,8 @@ void placed(qint64 tableId, const std::vector<GoodsBean>& lines);
 std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held);
 // The kitchen was sent these lines (as due() gave them).
 void sent(qint64 tableId, const std::vector<GoodsBean>& lines);
+// A main line with its local id, not returned or cancelled: what the record counts.
+bool isDish(const GoodsBean& line);
 // The party at the table ended (paid, cancelled, cleared): its record goes.
 void end(qint64 tableId);
 

@@ -84,9 +84,7 @@ void DeskShopCartController::printDue(bool sentOnly)
         std::vector<GoodsBean> due = tablekitchen::due(*desk.id, held);
         if (due.empty())
             continue;
-        const auto mains = std::count_if(held.begin(), held.end(), [](const GoodsBean& line) {
-            return line.commodityExtraType != 2 && line.updateType != 2 && line.updateType != 3;
-        });
+        const auto mains = std::count_if(held.begin(), held.end(), &tablekitchen::isDish);
         DeskModel ticket = desk;
         // Dishes the kitchen had of this order before make the ticket an addition to it.
         // Sent only: the save set the kind, knowing what the table held already.

@@ -256,13 +256,9 @@ void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
     for (const DeskOrderModel& order : orders)
         if (order.isDelete.value_or(-1) >= 0)
             for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
-                if (detail.addMaterialId && detail.updateType != 2 && detail.updateType != 3) {
-                    placeorder::OrderedDish& dish = ordered[*detail.addMaterialId];
-                    dish.preOrder = order.id.value_or(0);
-                    dish.number += detail.count.value_or(0.0);
-                    if (order.tableId)
-                        dish.preOrderByTable.insert(*order.tableId, dish.preOrder);
-                }
+                if (detail.addMaterialId && detail.updateType != 2 && detail.updateType != 3)
+                    placeorder::addOrdered(ordered, *detail.addMaterialId, order.id.value_or(0),
+                                           order.tableId.value_or(0), detail.count.value_or(0.0));
     // A read that shows a held order's dishes ordered learns it was saved, as its look-up
     // would: its kitchen tickets print now, not at some later look-up. A dish not there yet
     // tells nothing for sure; the look-up still decides that.
