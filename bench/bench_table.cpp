@@ -15,10 +15,12 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -142,6 +144,70 @@ void BM_KitchenRecord500(benchmark::State& state, bool recordSent)
 }
 BENCHMARK_CAPTURE(BM_KitchenRecord500, kitchenDue, false)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_KitchenRecord500, kitchenSent, true)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Two dishes of one party, placed at a table.
+std::vector<GoodsBean> partyDishes(qint64 table, int party)
+{
+    std::vector<GoodsBean> dishes = tableLines(2, 0);
+    for (GoodsBean& dish : dishes) {
+        dish.tableId = table;
+        dish.addMaterialId = QStringLiteral("party-%1-%2").arg(party).arg(*dish.addMaterialId);
+    }
+    return dishes;
+}
+
+// One Place order's work on the kitchen's record (placed, what is due, sent) after 200 parties
+// of two dishes at twenty tables. ended: each party's record ended with it (paid, cancelled,
+// cleared, moved); else each was left behind, as the roads that never ended it did. inMemory:
+// the preferences on a memory file system, where the file's sync to disk (paid by every
+// preference write, whatever it holds) does not drown the record's own work.
+void BM_KitchenRecordAfterParties(benchmark::State& state, bool ended, bool inMemory)
+{
+    const QString memoryFolder = QStringLiteral("/dev/shm");
+    if (inMemory && !QFileInfo(memoryFolder).isWritable()) {
+        state.SkipWithError("no memory file system");
+        return;
+    }
+    QTemporaryDir dir(inMemory ? memoryFolder + QStringLiteral("/bench-XXXXXX") : QString());
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    SpUtil::init();
+    SpUtil::putInt("shopId", 101);
+    for (int party = 0; party < 200; ++party) {
+        const qint64 table = 101 + party % 20;
+        const std::vector<GoodsBean> dishes = partyDishes(table, party);
+        tablekitchen::placed(table, dishes);
+        tablekitchen::sent(table, dishes);
+        if (ended)
+            tablekitchen::end(table);
+    }
+    state.counters["record_bytes"] = double(SpUtil::getString(PrefKeys::tableKitchen).value_or(QString()).size());
+    int party = 1000;
+    std::size_t due = 0;
+    for (auto _ : state) {
+        const std::vector<GoodsBean> dishes = partyDishes(130, ++party);
+        tablekitchen::placed(130, dishes);
+        const std::vector<GoodsBean> told = tablekitchen::due(130, dishes);
+        tablekitchen::sent(130, told);
+        due += told.size();
+        state.PauseTiming();
+        tablekitchen::end(130);
+        state.ResumeTiming();
+    }
+    if (due != 2 * std::size_t(state.iterations()))
+        state.SkipWithError("not both dishes due");
+    for (qint64 table = 101; table <= 120; ++table)
+        tablekitchen::end(table);
+}
+BENCHMARK_CAPTURE(BM_KitchenRecordAfterParties, leftBehind, false, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_KitchenRecordAfterParties, ended, true, false)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_KitchenRecordAfterParties, leftBehindInMemory, false, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_KitchenRecordAfterParties, endedInMemory, true, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 void spinFor(int ms)
 {

@@ -414,7 +414,7 @@ TEST_F(RestaurantTablePageTest, OpeningAFreeBoundTableClearsTheMemberThenOpensIt
     EXPECT_EQ(shopCart->deskList[0].status, 2);
 }
 
-TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableDeletesItsOrderThenFreesIt)
+TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableReadsItsOrderDeletesItThenFreesIt)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     const int before = int(stub.requests().size());
@@ -423,7 +423,8 @@ TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableDeletesItsOrderThenFreesI
     ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 2 && !map->isShowLoading(); }));
     EXPECT_EQ(sentAfter(before),
-              (QStringList{"PATCH OrderPre/delete/7/2", "PUT EsShopDesk/editStatus", "GET EsShopDesk/list"}));
+              (QStringList{"GET OrderPre/find", "PATCH OrderPre/delete/7/2", "PUT EsShopDesk/editStatus",
+                           "GET EsShopDesk/list"}));
     EXPECT_EQ(stub.requests(QStringLiteral("EsShopDesk/editStatus"))[0].json().dump(),
               R"({"id":2,"status":1,"dinersNum":0})");
 

@@ -24,32 +24,6 @@ Json fieldOf(const Json& object, const char* key)
 // How many goods a row names before it only counts the rest.
 constexpr int kUnknownRowGoodsNamed = 5;
 
-// "Americano ×2, Latte ×1 +3": each line's name and count (its countKey).
-QString goodsListText(const Json& lines, const char* nameKey, const char* countKey)
-{
-    QStringList named;
-    int more = 0;
-    for (const Json& line : lines.is_array() ? lines : Json::array()) {
-        QString name = postattempts::textIn(line, nameKey);
-        if (name.isEmpty())
-            name = postattempts::textIn(line, "name");
-        if (name.isEmpty())
-            continue;
-        if (named.size() == kUnknownRowGoodsNamed) {
-            ++more;
-            continue;
-        }
-        const Json count = line.is_object() ? line.value(countKey, Json()) : Json();
-        named << (count.is_number() ? name + QStringLiteral(" \u00D7")
-                          + NumberUtil::formatDoubleNumber(count.get<double>(), 3, false).value_or(QString())
-                                    : name);
-    }
-    QString text = named.join(punctuation::listSeparator());
-    if (more > 0)
-        text += QStringLiteral(" +") + QString::number(more);
-    return text;
-}
-
 } // namespace
 
 namespace unknownattempts {
@@ -120,6 +94,31 @@ QString amountText(const postattempts::Attempt& attempt)
         cents = postattempts::centsIn(attempt.body, "totalPrice").value_or(0);
     // Cents over a hundred: the shortest decimal text of the quotient is the exact amount.
     return NumberUtil::money(double(cents) / 100.0, Constant::rmb_sysbol());
+}
+
+QString goodsListText(const Json& lines, const char* nameKey, const char* countKey)
+{
+    QStringList named;
+    int more = 0;
+    for (const Json& line : lines.is_array() ? lines : Json::array()) {
+        QString name = postattempts::textIn(line, nameKey);
+        if (name.isEmpty())
+            name = postattempts::textIn(line, "name");
+        if (name.isEmpty())
+            continue;
+        if (named.size() == kUnknownRowGoodsNamed) {
+            ++more;
+            continue;
+        }
+        const Json count = line.is_object() ? line.value(countKey, Json()) : Json();
+        named << (count.is_number() ? name + QStringLiteral(" \u00D7")
+                          + NumberUtil::formatDoubleNumber(count.get<double>(), 3, false).value_or(QString())
+                                    : name);
+    }
+    QString text = named.join(punctuation::listSeparator());
+    if (more > 0)
+        text += QStringLiteral(" +") + QString::number(more);
+    return text;
 }
 
 QString goodsText(const postattempts::Attempt& attempt)

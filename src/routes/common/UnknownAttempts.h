@@ -30,6 +30,9 @@ QString amountText(const postattempts::Attempt& attempt);
 // Its goods, names and counts ("Americano ×2, Latte ×1"), the first few of a long list; empty
 // for a recharge.
 QString goodsText(const postattempts::Attempt& attempt);
+// Lines (JSON objects) as goodsText names them: each one's name (nameKey, else "name") and count
+// (countKey), "Americano ×2, Latte ×1 +3".
+QString goodsListText(const Json& lines, const char* nameKey, const char* countKey);
 // The order it is for ("Order number: XS501"): a refund's; empty for the other kinds.
 QString orderText(const postattempts::Attempt& attempt);
 // What the list says after a look-up that found it booked (booked) or absent (not booked).

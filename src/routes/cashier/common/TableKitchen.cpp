@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 // Quantities are counted or weighed to three decimals.
@@ -26,7 +28,9 @@ KitchenRecordsSeen& kitchenRecordsSeen()
     return seen;
 }
 
-const Json& kitchenRecords()
+// The records as the preferences hold them now, parsed again only when their text changed
+// (another process or a test wrote them).
+Json& kitchenRecords()
 {
     KitchenRecordsSeen& seen = kitchenRecordsSeen();
     const QString text = SpUtil::getString(PrefKeys::tableKitchen).value_or(QString());
@@ -38,16 +42,17 @@ const Json& kitchenRecords()
     return seen.records;
 }
 
-void storeKitchenRecords(Json records)
+// Writes the records as changed in place: no copy of every table's record per change.
+void storeKitchenRecords()
 {
     KitchenRecordsSeen& seen = kitchenRecordsSeen();
-    if (records.empty()) {
-        SpUtil::remove(PrefKeys::tableKitchen);
+    if (seen.records.empty()) {
+        if (!seen.text.isEmpty())
+            SpUtil::remove(PrefKeys::tableKitchen);
         seen = KitchenRecordsSeen{};
         return;
     }
-    seen.text = rk::dumpQ(records);
-    seen.records = std::move(records);
+    seen.text = rk::dumpQ(seen.records);
     SpUtil::putString(PrefKeys::tableKitchen, seen.text);
 }
 
@@ -67,6 +72,15 @@ double quantityIn(const Json& record, const char* part, const QString& id)
     return value != list->end() && value->is_number() ? value->get<double>() : 0.0;
 }
 
+// The table's record, made when it has none.
+Json& recordOf(Json& records, qint64 tableId)
+{
+    Json& record = records[kitchenKey(tableId)];
+    if (!record.is_object())
+        record = Json::object();
+    return record;
+}
+
 bool isMain(const GoodsBean& line)
 {
     return line.commodityExtraType != 2 && line.addMaterialId && !line.addMaterialId->isEmpty();
@@ -83,21 +97,17 @@ namespace tablekitchen {
 
 void placed(qint64 tableId, const std::vector<GoodsBean>& lines)
 {
-    Json records = kitchenRecords();
-    Json& record = records[kitchenKey(tableId)];
-    if (!record.is_object())
-        record = Json::object();
-    bool changed = false;
+    if (std::none_of(lines.begin(), lines.end(), &isMain))
+        return;
+    Json& record = recordOf(kitchenRecords(), tableId);
     for (const GoodsBean& line : lines) {
         if (!isMain(line))
             continue;
         // Placed again (a Place order whose answer was lost, sent with the next one): the
         // quantity sent last is the one the order holds.
         record["placed"][line.addMaterialId->toStdString()] = line.number.value_or(0.0);
-        changed = true;
     }
-    if (changed)
-        storeKitchenRecords(std::move(records));
+    storeKitchenRecords();
 }
 
 std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held)
@@ -127,12 +137,9 @@ std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held)
 
 void sent(qint64 tableId, const std::vector<GoodsBean>& lines)
 {
-    if (lines.empty())
+    if (std::none_of(lines.begin(), lines.end(), &isMain))
         return;
-    Json records = kitchenRecords();
-    Json& record = records[kitchenKey(tableId)];
-    if (!record.is_object())
-        record = Json::object();
+    Json& record = recordOf(kitchenRecords(), tableId);
     for (const GoodsBean& line : lines) {
         if (!isMain(line))
             continue;
@@ -140,7 +147,7 @@ void sent(qint64 tableId, const std::vector<GoodsBean>& lines)
         record["sent"][id]
             = ArithmeticComputor::add(quantityIn(record, "sent", *line.addMaterialId), line.number.value_or(0.0));
     }
-    storeKitchenRecords(std::move(records));
+    storeKitchenRecords();
 }
 
 bool isDish(const GoodsBean& line)
@@ -148,11 +155,63 @@ bool isDish(const GoodsBean& line)
     return isMain(line) && isCurrent(line);
 }
 
+void edited(qint64 tableId, const GoodsBean& before, const GoodsBean& after)
+{
+    if (!isMain(before) || !isMain(after))
+        return;
+    Json& record = recordOf(kitchenRecords(), tableId);
+    const std::string id = after.addMaterialId->toStdString();
+    // Another till's dish: the kitchen had what the order held before the edit.
+    if (*before.addMaterialId == *after.addMaterialId && quantityIn(record, "placed", *before.addMaterialId) <= 0.0)
+        record["sent"][id] = before.number.value_or(0.0);
+    record["placed"][id] = isCurrent(after) ? after.number.value_or(0.0) : 0.0;
+    storeKitchenRecords();
+}
+
+void editPrinted(qint64 tableId, const GoodsBean& after)
+{
+    if (!isMain(after))
+        return;
+    Json& record = recordOf(kitchenRecords(), tableId);
+    record["sent"][after.addMaterialId->toStdString()] = after.number.value_or(0.0);
+    storeKitchenRecords();
+}
+
+void moved(qint64 fromTableId, qint64 toTableId)
+{
+    if (fromTableId == toTableId)
+        return;
+    Json& records = kitchenRecords();
+    const auto from = records.find(kitchenKey(fromTableId));
+    if (from == records.end())
+        return;
+    Json record = std::move(*from);
+    records.erase(kitchenKey(fromTableId));
+    if (record.is_object()) {
+        // Dish ids are the tills' own, unique: the two parties' dishes never share one.
+        Json& target = recordOf(records, toTableId);
+        for (const char* part : {"placed", "sent"})
+            if (const auto list = record.find(part); list != record.end() && list->is_object())
+                for (auto it = list->begin(); it != list->end(); ++it)
+                    target[part][it.key()] = it.value();
+    }
+    storeKitchenRecords();
+}
+
 void end(qint64 tableId)
 {
-    Json records = kitchenRecords();
-    if (records.erase(kitchenKey(tableId)) > 0)
-        storeKitchenRecords(std::move(records));
+    if (kitchenRecords().erase(kitchenKey(tableId)) > 0)
+        storeKitchenRecords();
+}
+
+void endAll(const std::vector<qint64>& tableIds)
+{
+    Json& records = kitchenRecords();
+    std::size_t erased = 0;
+    for (qint64 tableId : tableIds)
+        erased += records.erase(kitchenKey(tableId));
+    if (erased > 0)
+        storeKitchenRecords();
 }
 
 } // namespace tablekitchen

@@ -22,7 +22,18 @@ std::vector<GoodsBean> due(qint64 tableId, const std::vector<GoodsBean>& held);
 void sent(qint64 tableId, const std::vector<GoodsBean>& lines);
 // A main line with its local id, not returned or cancelled: what the record counts.
 bool isDish(const GoodsBean& line);
-// The party at the table ended (paid, cancelled, cleared): its record goes.
+// The line editor changed a placed dish (before as the order held it, after as saved now): the
+// order holds after's quantity as placed here, so a road that learns the edit was saved prints
+// what the kitchen has not had of it. Told before the save goes out: its answer may be lost.
+void edited(qint64 tableId, const GoodsBean& before, const GoodsBean& after);
+// The kitchen got the ticket of an edit: it now has after's quantity.
+void editPrinted(qint64 tableId, const GoodsBean& after);
+// A change of table or a merge of orders moved the party to another table: its record goes
+// with it (merged into the target's own).
+void moved(qint64 fromTableId, qint64 toTableId);
+// The party at the table ended (paid here or elsewhere, cancelled, cleared): its record goes.
 void end(qint64 tableId);
+// The parties of these tables ended (the map shows them free), in one write.
+void endAll(const std::vector<qint64>& tableIds);
 
 } // namespace tablekitchen

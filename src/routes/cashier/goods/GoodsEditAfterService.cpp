@@ -4,6 +4,7 @@
 #include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/MLog.h"
 #include "utils/UidGenerator.h"
@@ -201,6 +202,9 @@ QCoro::Task<> GoodsEditAfterService::replaceOrderedLine(Place place, GoodsBean o
     goods.orderStatus = old.orderStatus;
     place.group->goods->push_back(goods);
     const qint64 deskId = place.desk->id.value_or(0);
+    // The kitchen's record learns what the order holds now before the save goes: when its
+    // answer is lost, the road that learns the order prints what the kitchen has not had.
+    tablekitchen::edited(deskId, old, goods);
     bool saved = false;
     if (hooks().submitUnOrder) {
         std::function<void(std::function<void(bool)>)> save = hooks().submitUnOrder;
@@ -224,4 +228,5 @@ QCoro::Task<> GoodsEditAfterService::replaceOrderedLine(Place place, GoodsBean o
     ticket.modifyAfterGood = goods;
     ticket.orderGroups = desk->orderGroups;
     hooks().singleDeskMakeOrderPrint(ticket, std::nullopt, true);
+    tablekitchen::editPrinted(deskId, goods);
 }

@@ -9,10 +9,13 @@
 #include "models/desk/CrossOutParam.h"
 #include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/TableOperationRequests.h"
 #include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 
@@ -264,6 +267,29 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 {
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
+    QVariantMap result{{QStringLiteral("isSuccess"), false}, {QStringLiteral("refundReason"), QString()}};
+    // The order is read again first: a Place order whose answer was lost may have reached the
+    // kitchen since the cart was read. Dishes it holds that the cart did not show are named, and
+    // the kill ticket is printed from this read.
+    const QString shownBefore = tableops::orderedDishesText(getCurDesk());
+    const bool read = co_await runRead(getCurDesk());
+    if (!self)
+        co_return;
+    update();
+    if (!read) {
+        if (callback)
+            callback(result);
+        co_return;
+    }
+    const QString dishes = tableops::orderedDishesText(getCurDesk());
+    if (!dishes.isEmpty() && dishes != shownBefore) {
+        const QString title = Messages::text(QStringLiteral("str_chedantishi"));
+        const QString message = Messages::text(QStringLiteral("str_cancel_order_names_dishes"),
+                                               {getCurDesk().deskName.value_or(QString()), dishes});
+        const std::optional<int> answer = co_await RestaurantDialog::show(context.data(), title, message);
+        if (!self || answer != 1)
+            co_return;
+    }
     // A card or mobile order saved unpaid for the table stays unpaid on the back office once
     // the table's order is cancelled: the cashier is told first.
     const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(getCurDesk().id.value_or(0));
@@ -280,7 +306,7 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
         co_return;
     const QString reason = *asked;
     const DeskModel current = getCurDesk();
-    QVariantMap result{{QStringLiteral("isSuccess"), false}, {QStringLiteral("refundReason"), reason}};
+    result[QStringLiteral("refundReason")] = reason;
     if (!current.id || !Global::getShopId()) {
         if (callback)
             callback(result);
@@ -302,6 +328,7 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
     }
     if (unpaid)
         unpaidorders::forgetSale(unpaid->saleKey);
+    tablekitchen::end(*current.id);
     // The table map reads the tables again once the cart page closes: the table must be free
     // by then. The order is gone whatever the status answer says (a failure was toasted).
     const std::function<void(Callback)> freeTable = [self](Callback done) {

@@ -37,6 +37,35 @@ void appendGroup(std::vector<GoodsBean>& body, std::vector<GoodsBean>* lines, st
     }
 }
 
+// Whether the server's pre-orders hold every dish a Place order of bodies sends (the tables'
+// not-ordered lines) ordered, in the quantity sent; false when it sends none.
+bool placesOnlySaved(const std::vector<DeskModel>& desks, const std::vector<MakeDeskOrderParam>& bodies,
+                     const std::vector<DeskOrderModel>& server)
+{
+    QSet<QString> sentIds;
+    for (const MakeDeskOrderParam& body : bodies)
+        for (const OrderDetail& detail : body.details.value_or(std::vector<OrderDetail>{}))
+            if (detail.addMaterialId)
+                sentIds.insert(*detail.addMaterialId);
+    QHash<QString, double> held;
+    for (const DeskOrderModel& order : server)
+        if (order.isDelete.value_or(-1) >= 0)
+            for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
+                if (detail.addMaterialId && detail.updateType != 2 && detail.updateType != 3)
+                    held[*detail.addMaterialId] += detail.count.value_or(0.0);
+    bool any = false;
+    for (const DeskModel& desk : desks)
+        for (const GoodsBean& line : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{})) {
+            if (!line.addMaterialId || !sentIds.contains(*line.addMaterialId) || line.commodityExtraType == 2)
+                continue;
+            const auto there = held.constFind(*line.addMaterialId);
+            if (there == held.constEnd() || *there + 0.0005 < line.number.value_or(0.0))
+                return false;
+            any = true;
+        }
+    return any;
+}
+
 bool hasState(const DeskModel& desk, qint64 state)
 {
     return desk.orderGroups && std::any_of(desk.orderGroups->begin(), desk.orderGroups->end(), [state](const auto& g) {
@@ -227,33 +256,38 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
 
     const Json sent = MakeDeskOrderParam::bodyOf(bodies);
     const QString text = rk::dumpQ(sent);
-    MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
+    // Check again after a lost answer: the read shows every dish this Place order sends saved
+    // already (the lost one was), so nothing is sent again.
+    const bool placedAlready = placing && placesOnlySaved(deskList, bodies, server);
     // Held before it goes out: a Place order whose answer is lost may be in the kitchen's queue.
-    const QString attemptId = placing ? holdPlaceAttempt(bodies, sent) : QString();
+    const QString attemptId = placing && !placedAlready ? holdPlaceAttempt(bodies, sent) : QString();
     // The read also tells the fate of a held Place order (leaving the table saves first): found
     // saved, its tickets print now. The dishes this save places again are its own already.
     for (const auto& [read, orders] : readOrders)
-        finishPlacesRead(read.first, read.second, orders);
-    const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
-    if (!attemptId.isEmpty()) {
-        // Only its own answer, saved or refused, ends it; else it is looked up later.
-        if (answer.ok() || RequestOutcome::fateOf(*answer.error) == RequestOutcome::Fate::refused)
-            postattempts::end(attemptId);
-        else
-            postattempts::markUnknown(attemptId);
-    }
-    if (!self)
-        co_return SaveResult{};
-    if (!answer.ok()) {
-        hideLoading();
-        _answerLost = answer.unknown();
+        finishPlacesRead(read.first, read.second, orders, false);
+    if (!placedAlready) {
+        MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
+        const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
+        if (!attemptId.isEmpty()) {
+            // Only its own answer, saved or refused, ends it; else it is looked up later.
+            if (answer.ok() || RequestOutcome::fateOf(*answer.error) == RequestOutcome::Fate::refused)
+                postattempts::end(attemptId);
+            else
+                postattempts::markUnknown(attemptId);
+        }
+        if (!self)
+            co_return SaveResult{};
+        if (!answer.ok()) {
+            hideLoading();
+            _answerLost = answer.unknown();
+            MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
+                    QStringLiteral("下单操作失败 = ") + answer.error->toString());
+            ToastMan::show(answer.error->messageText(), dialogContext.data());
+            co_return SaveResult{};
+        }
         MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
-                QStringLiteral("下单操作失败 = ") + answer.error->toString());
-        ToastMan::show(answer.error->messageText(), dialogContext.data());
-        co_return SaveResult{};
+                QStringLiteral("下单操作成功 = ") + rk::dumpQ(answer.data.value_or(Json())));
     }
-    MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
-            QStringLiteral("下单操作成功 = ") + rk::dumpQ(answer.data.value_or(Json())));
     for (auto it = own.cbegin(); it != own.cend(); ++it)
         _seenLines[it.key()].unite(it.value());
     if (isBack || !needGetDeskOrder) {
@@ -350,7 +384,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
         co_return false;
     if (desk.id == getCurDesk().id)
         _visitRead = true;
-    finishPlacesRead(desk.id.value_or(0), fictitious, *orders);
+    finishPlacesRead(desk.id.value_or(0), fictitious, *orders, true);
     if (orders->empty())
         co_return true; // nothing on the server: the local groups stay
     for (const DeskOrderModel& order : *orders)

@@ -244,13 +244,16 @@ QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Atte
     DeskShopCartController* cart = current();
     printFoundPlace(cart, attempt, found);
     // The table open meanwhile shows its dishes as the back office holds them: ordered.
-    if (cart && !cart->deskList.empty() && cart->placeOrderKey() == attempt.saleKey)
+    if (cart && !cart->deskList.empty() && cart->placeOrderKey() == attempt.saleKey) {
+        if (found.found == postattempts::Found::booked)
+            cart->showPlacedStatus();
         startDetached(cart->readKeepingUnsaved(), cart, QStringLiteral("readKeepingUnsaved"));
+    }
     co_return QString();
 }
 
 void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
-                                              const std::vector<DeskOrderModel>& orders)
+                                              const std::vector<DeskOrderModel>& orders, bool absentEnds)
 {
     placeorder::OrderedDishes ordered;
     for (const DeskOrderModel& order : orders)
@@ -260,22 +263,40 @@ void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
                     placeorder::addOrdered(ordered, *detail.addMaterialId, order.id.value_or(0),
                                            order.tableId.value_or(0), detail.count.value_or(0.0));
     // A read that shows a held order's dishes ordered learns it was saved, as its look-up
-    // would: its kitchen tickets print now, not at some later look-up. A dish not there yet
-    // tells nothing for sure; the look-up still decides that.
+    // would: its kitchen tickets print now, not at some later look-up. One that does not show
+    // them all tells it was not (absentEnds: a read of the table itself, not the read before a
+    // save, which the leave's save makes while the back office may still be taking it): what
+    // did reach the order goes to the kitchen, and the rest waits to be placed again.
     QString told;
+    bool saved = false;
     for (const postattempts::Attempt& attempt : postattempts::unknownHere()) {
         if (attempt.kind != postattempts::Kind::placeOrder || !placeorder::toldByRead(attempt, tableId, fictitious))
             continue;
         const postattempts::LookUp found = placeorder::foundIn(attempt, ordered);
-        if (found.found != postattempts::Found::booked)
+        const bool booked = found.found == postattempts::Found::booked;
+        if (!booked && !(absentEnds && found.found == postattempts::Found::notBooked))
             continue;
         postattempts::end(attempt.id);
         printFoundPlace(this, attempt, found);
         showFoundOrdered(found);
+        saved = saved || booked;
         told = unknownattempts::lookUpText(attempt, found);
     }
+    if (saved)
+        showPlacedStatus();
     if (!told.isEmpty())
         ToastMan::show(told, dialogContext.data());
+}
+
+void DeskShopCartController::showPlacedStatus()
+{
+    // A Place order learned saved sets the table's status as its own answer would have: a
+    // table moved after it stays ordered, not opened with nothing placed.
+    DeskModel* current = curDesk();
+    if (!current || current->status != 2)
+        return;
+    current->status = 3;
+    editeDeskStatus(false, 3);
 }
 
 void DeskShopCartController::showFoundOrdered(const postattempts::LookUp& found)
@@ -422,8 +443,11 @@ QCoro::Task<> DeskShopCartController::lookUpHeldPlaces()
         const postattempts::LookUp found = co_await postattempts::lookUp(attempt);
         // Found saved, its tickets print; still unknown, the cart's mark stays and a new Place
         // order asks first.
-        if (found.found == postattempts::Found::booked)
+        if (found.found == postattempts::Found::booked) {
             printFoundPlace(self.data(), attempt, found);
+            if (self)
+                self->showPlacedStatus();
+        }
         told = unknownattempts::lookUpText(attempt, found);
     }
     if (!self)

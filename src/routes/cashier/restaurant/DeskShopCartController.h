@@ -263,8 +263,11 @@ private:
     // its order.
     void printDue(bool sentOnly = false);
     // A read of the table's pre-orders (tableId, fictitious for a joint group) that holds a held
-    // Place order's dishes ordered finishes that order: its kitchen tickets print, once.
-    void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders);
+    // Place order's dishes ordered finishes that order: its kitchen tickets print, once. With
+    // absentEnds, one that lacks any of them ends it as not placed.
+    void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders, bool absentEnds);
+    // A Place order of the open table learned saved: the table shows ordered, as after its answer.
+    void showPlacedStatus();
     // The dishes a look-up or read found ordered, still shown here as not ordered, move to the
     // table's ordered group, as its next read shows them.
     void showFoundOrdered(const postattempts::LookUp& found);

@@ -7,14 +7,18 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/ListViewBoundCheckService.h"
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
+#include "routes/cashier/restaurant/RefundOrderDialog.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
 #include "routes/cashier/restaurant/TableListSource.h"
+#include "routes/cashier/restaurant/TableOperationRequests.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/UnpaidOrders.h"
 
@@ -308,10 +312,35 @@ QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
     if (!claim(desk))
         co_return;
     QPointer<RestaurantTablePage> self(this);
-    const std::optional<QString> unpaid = co_await askToEndTable(desk, "str_chedantishi", "str_quedingchedan");
+    // The order is read first: a Place order whose answer was lost may have reached the kitchen
+    // though the table shows nothing placed. Its dishes are named, and killed in the kitchen.
+    showLoading();
+    const tableops::OrdersRead read = co_await tableops::queryDeskOrders(desk, this);
     if (!self)
         co_return;
-    if (unpaid && !isDisposed()) {
+    hideLoading();
+    if (!read.ok || isDisposed()) {
+        release(desk);
+        co_return;
+    }
+    DeskModel ticket = tableops::changeTicketDesk(desk, read.orders);
+    ticket.handleType = 4;
+    const QString dishes = tableops::orderedDishesText(ticket);
+    const std::optional<QString> unpaid = co_await askToEndTable(
+        desk, "str_chedantishi", dishes.isEmpty() ? "str_quedingchedan" : "str_cancel_order_names_dishes", dishes);
+    if (!self)
+        co_return;
+    std::optional<QString> reason;
+    if (unpaid && !dishes.isEmpty() && !isDisposed()) {
+        // As for an ordered table: the reason goes on the kitchen's ticket.
+        reason = co_await RefundOrderDialog::askReason(this, Messages::text(QStringLiteral("str_cdyy")),
+                                                       Messages::text(QStringLiteral("str_chedan")),
+                                                       Messages::text(QStringLiteral("str_cdyybcgersgz")));
+        if (!self)
+            co_return;
+    }
+    const bool asked = unpaid && (dishes.isEmpty() || reason);
+    if (asked && !isDisposed()) {
         // Both segments are numbers read from the logged-in values and the server's record.
         const QString path
             = QStringLiteral("OrderPre/delete/%1/%2").arg(Global::getShopId().value_or(0)).arg(desk.id.value_or(0));
@@ -322,6 +351,10 @@ QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
             hideLoading();
             ToastMan::showErrorMessage(*removed.error, this);
         } else {
+            if (!dishes.isEmpty())
+                MakeOrderPrintService().singleDeskMakeOrderPrint(ticket, reason, false);
+            if (desk.id)
+                tablekitchen::end(*desk.id);
             const bool freed = co_await updateDeskStatus(desk, 1, false);
             if (!self)
                 co_return;
@@ -344,14 +377,16 @@ QCoro::Task<> RestaurantTablePage::requestCleanDesk(DeskModel desk)
         const bool freed = co_await updateDeskStatus(desk, 1, false);
         if (!self)
             co_return;
-        if (freed)
+        if (freed) {
             unpaidorders::forgetSale(*unpaid);
+            tablekitchen::end(desk.id.value_or(0));
+        }
     }
     release(desk);
 }
 
 QCoro::Task<std::optional<QString>> RestaurantTablePage::askToEndTable(DeskModel desk, const char* titleKey,
-                                                                       const char* messageKey)
+                                                                       const char* messageKey, QString dishes)
 {
     // A card or mobile order saved unpaid for the table stays unpaid on the back office once
     // the table is free: its question names it, in place of the usual one.
@@ -360,7 +395,10 @@ QCoro::Task<std::optional<QString>> RestaurantTablePage::askToEndTable(DeskModel
         co_return goOn ? std::optional<QString>(unpaid->saleKey) : std::nullopt;
     }
     const QString title = Messages::text(QString::fromLatin1(titleKey));
-    const QString message = Messages::text(QString::fromLatin1(messageKey), {deskNameOf(desk)});
+    QStringList args{deskNameOf(desk)};
+    if (!dishes.isEmpty())
+        args << dishes;
+    const QString message = Messages::text(QString::fromLatin1(messageKey), args);
     const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
     co_return answer == 1 ? std::optional<QString>(QString()) : std::nullopt;
 }

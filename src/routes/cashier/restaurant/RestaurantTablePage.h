@@ -104,8 +104,9 @@ private:
     QCoro::Task<> deleteDeskOrder(DeskModel desk);
     // The question of a corner action that ends the table's sale: none (nullopt) when the
     // cashier stops; else the sale of an order saved unpaid, to forget once the table is free
-    // (empty when there is none).
-    QCoro::Task<std::optional<QString>> askToEndTable(DeskModel desk, const char* titleKey, const char* messageKey);
+    // (empty when there is none). dishes: those the order holds, named after the table.
+    QCoro::Task<std::optional<QString>> askToEndTable(DeskModel desk, const char* titleKey, const char* messageKey,
+                                                      QString dishes = {});
     QCoro::Task<> requestCleanDesk(DeskModel desk);
     QCoro::Task<> showOderFood();
     QCoro::Task<> runTableOperation(int mode);

@@ -6,6 +6,7 @@
 #include "models/PageModel.h"
 #include "routes/base/BaseWidget.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 
@@ -164,6 +165,14 @@ std::optional<PageModel> TableListSource::takeTables(const Json& data, bool firs
         if (desk.status == 1 && desk.id)
             free.push_back(*desk.id);
     unpaidorders::forgetTables(free);
+    // The kitchen's record of a party ends with it: a table shown free was cleared, one shown
+    // checked out was paid (here or on another till), unless this till still collects its order
+    // saved unpaid. At start this drops what a till that stopped mid-party kept.
+    std::vector<qint64> ended = free;
+    for (const DeskModel& desk : *read)
+        if (desk.status == 4 && desk.id && !unpaidorders::ofTable(*desk.id))
+            ended.push_back(*desk.id);
+    tablekitchen::endAll(ended);
     for (DeskModel& desk : *read) {
         if ((!desk.areaName || desk.areaName->isEmpty()) && area)
             desk.areaName = area->areaName;

@@ -2,8 +2,10 @@
 
 #include "common/Global.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/ServiceFeedback.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/MLog.h"
 
 #include <QPointer>
@@ -63,12 +65,21 @@ QCoro::Task<deskrequests::Answer> editStatus(Json body)
 
 QCoro::Task<deskrequests::Answer> changeDesk(DeskModel out, DeskModel in)
 {
-    co_return co_await deskrequests::patch(QStringLiteral("OrderPre/updateDeskId"), moveQuery(out, in));
+    deskrequests::Answer answer
+        = co_await deskrequests::patch(QStringLiteral("OrderPre/updateDeskId"), moveQuery(out, in));
+    // The party sits at the new table now: what the kitchen had of it goes along.
+    if (answer.ok() && out.id && in.id)
+        tablekitchen::moved(*out.id, *in.id);
+    co_return answer;
 }
 
 QCoro::Task<deskrequests::Answer> consolidateOrders(DeskModel out, DeskModel in)
 {
-    co_return co_await deskrequests::patch(QStringLiteral("OrderPre/consolidateOrders"), moveQuery(out, in));
+    deskrequests::Answer answer
+        = co_await deskrequests::patch(QStringLiteral("OrderPre/consolidateOrders"), moveQuery(out, in));
+    if (answer.ok() && out.id && in.id)
+        tablekitchen::moved(*out.id, *in.id);
+    co_return answer;
 }
 
 QCoro::Task<OrdersRead> queryDeskOrders(DeskModel desk, QWidget* context)
@@ -112,6 +123,18 @@ DeskModel changeTicketDesk(DeskModel out, const std::vector<DeskOrderModel>& ord
     out.orderGroups = std::move(groups);
     out.handleType = 5;
     return out;
+}
+
+QString orderedDishesText(const DeskModel& desk)
+{
+    Json lines = Json::array();
+    for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+        if (group.isDelete.value_or(-1) == 0)
+            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                if (line.commodityExtraType != 2 && line.updateType != 2 && line.updateType != 3)
+                    lines.push_back(Json{{"name", line.name.value_or(QString()).toStdString()},
+                                         {"number", line.number.value_or(0.0)}});
+    return lines.empty() ? QString() : unknownattempts::goodsListText(lines, "name", "number");
 }
 
 void printChangeTickets(DeskModel out, const DeskModel& in)

@@ -44,6 +44,9 @@ bool holdsPaidOrder(const std::vector<DeskOrderModel>& orders);
 // The table carrying its pre-orders as order groups and the change-of-table operation, as the
 // change-table tickets read it.
 DeskModel changeTicketDesk(DeskModel out, const std::vector<DeskOrderModel>& orders);
+// The dishes of the table's ordered groups (those the kitchen had), named with their counts
+// ("Americano ×1, Latte ×2"); empty when it holds none.
+QString orderedDishesText(const DeskModel& desk);
 // The restaurant and kitchen tickets of a change from out to in (out holds its order groups);
 // nothing is printed when out has no ordered goods.
 void printChangeTickets(DeskModel out, const DeskModel& in);
