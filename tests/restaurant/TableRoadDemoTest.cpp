@@ -4,15 +4,20 @@
 #include "RestaurantFixture.h"
 
 #include "common/Constant.h"
+#include "common/Global.h"
+#include "models/RecordKit.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/common/TableKitchen.h"
+#include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/TableOperationRequests.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
@@ -37,7 +42,10 @@
 #include "support/OverlayAnswers.h"
 #include "support/RecordingSpeechEngine.h"
 #include "support/TicketLineSwitches.h"
+#include "utils/JsonText.h"
 #include "utils/NumberUtil.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -308,6 +316,23 @@ protected:
                     out.second[QString::fromStdString(line.value("name", std::string()))] += 1;
             }
         return out;
+    }
+    // The kitchen's record this till keeps of the table's party, as the preferences hold it;
+    // null when there is none.
+    static Json kitchenRecordOf(qint64 table)
+    {
+        const std::optional<Json> records = rk::parse(SpUtil::getString(PrefKeys::tableKitchen).value_or(QString()));
+        const std::string key = std::to_string(Global::getShopId().value_or(0)) + "/" + std::to_string(table);
+        return records && records->is_object() ? records->value(key, Json()) : Json();
+    }
+    // The table of that id as the demo lists it.
+    DeskModel demoTable(qint64 id)
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("spellIds"), QString::number(id));
+        const Json listed
+            = demo->answer("GET", QStringLiteral("EsShopDesk/list"), query, Json(), token).body["data"]["content"][0];
+        return fromJson<DeskModel>(listed).value_or(DeskModel{});
     }
     // How many sales the demo holds.
     qint64 salesHeld()
@@ -589,7 +614,8 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
                  {"lost before it was saved", 109, "A09", false, 0},
                  {"saved, and only the table's read answers", 110, "A10", true, 1},
                  {"saved, and neither the look-up nor the read answers", 113, "A13", true, 2},
-                 {"lost before it was saved, and nothing answers", 114, "A14", false, 2}};
+                 {"lost before it was saved, and nothing answers", 114, "A14", false, 2},
+                 {"lost before it was saved, and only the table's read answers", 118, "A18", false, 1}};
     const QByteArray americano = GbkCodec::encode(QStringLiteral("Americano"));
     const QByteArray croissant = GbkCodec::encode(QStringLiteral("Butter croissant"));
     const QByteArray orderNoCaption = GbkCodec::encode(text("str_order_print_order_no"));
@@ -635,7 +661,9 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
             EXPECT_EQ(shopCart->unOrderGoodsCount, 0); // the Americano reads ordered
             EXPECT_TRUE(postattempts::unknownHere().empty());
             EXPECT_TRUE(placeMark().isEmpty());
-        } else if (c.findsFailing == 0) {
+        } else if (c.findsFailing == 0 || (!c.saved && c.findsFailing == 1)) {
+            // The look-up, or the table's read when the look-up got no answer, finds it absent:
+            // it leaves the list of payments not confirmed.
             EXPECT_TRUE(toasts.contains(text("str_unknown_attempts_not_placed"))) << toasts.join(u'|').toStdString();
             EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
             EXPECT_EQ(shopCart->unOrderGoodsCount, 1); // the Americano waits to be placed
@@ -755,12 +783,16 @@ TEST_F(TableRoadDemoTest, EachRoadThatLearnsAHeldPlaceOrderWasSavedPrintsItsTick
                     return reply;
                 });
         failFinds(findsFailing);
+        const int savesBefore = count("OrderPre/save");
         shopCart->placeOrder();
 
         switch (c.road) {
         case Road::checkAgain:
             for (int asked = 0; asked <= c.findsFailing; ++asked)
                 EXPECT_EQ(answerQuestion(1).value(0), checkAgain);
+            // Check again reads first: dishes it finds saved are not sent again.
+            ASSERT_TRUE(mapSettled()) << toasts.join(u'|').toStdString();
+            EXPECT_EQ(count("OrderPre/save") - savesBefore, c.lost == Lost::beforeSave ? 2 : 1);
             break;
         case Road::leave:
             EXPECT_EQ(answerQuestion(0).value(0), checkAgain);
@@ -1218,4 +1250,203 @@ TEST_F(TableRoadDemoTest, ATableClearedElsewhereNoLongerCollectsItsEarlierPartys
     EXPECT_EQ(tileState(115), text("str_yijiezhang"));
     ASSERT_NO_FATAL_FAILURE(clearOnMap(115));
     ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 1; }));
+}
+
+// An Americano placed at a table, then the party ended on each road that ends one: cancelled on
+// the table page, cleared by the back office, paid on another till, moved to a free table. The
+// kitchen's record of the party ends with it (a move takes it to the new table), so a day of
+// parties leaves nothing behind in the preferences.
+TEST_F(TableRoadDemoTest, EveryRoadThatEndsAPartyLeavesNoKitchenRecordBehind)
+{
+    enum class Road { cancelHere, clearedElsewhere, paidElsewhere, moved };
+    const struct {
+        const char* name;
+        qint64 table;
+        Road road;
+    } cases[] = {{"cancelled on the table page", 109, Road::cancelHere},
+                 {"cleared by the back office", 110, Road::clearedElsewhere},
+                 {"paid on another till", 111, Road::paidElsewhere},
+                 {"moved to a free table", 113, Road::moved}};
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(c.table));
+        shopCart->placeOrder();
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.status == 3; }));
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(kitchenRecordOf(c.table).is_object()); // the kitchen had the Americano
+        qint64 movedTo = 0;
+        switch (c.road) {
+        case Road::cancelHere:
+            ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
+            shopCart->cancelOrder();
+            ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guests left")));
+            ASSERT_TRUE(mapSettled());
+            break;
+        case Road::clearedElsewhere: {
+            const Json cleared{{"id", c.table}, {"status", 1}, {"dinersNum", 0}};
+            ASSERT_EQ(demo->answer("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, cleared, token).status, 200);
+            break;
+        }
+        case Road::paidElsewhere: {
+            const Json sale{{"macNo", "ANOTHER-TILL"},
+                            {"createTime", "2026-01-05 12:00:00"},
+                            {"totalPrice", 18.0},
+                            {"paidAmount", 18.0},
+                            {"payWay", 1},
+                            {"orderType", 1},
+                            {"tableId", c.table}};
+            ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, sale, token).status, 200);
+            break;
+        }
+        case Road::moved: {
+            movedTo = 119;
+            const deskrequests::Answer answer
+                = QCoro::waitFor(tableops::changeDesk(demoTable(c.table), demoTable(movedTo)));
+            ASSERT_TRUE(answer.ok());
+            break;
+        }
+        }
+        // The map shows the party ended: the table free, or checked out by the other till.
+        map->onRefreshDeskList(false);
+        const qint64 ended = c.road == Road::paidElsewhere ? 4 : 1;
+        ASSERT_TRUE(mapShows(c.table, [&](const DeskModel& d) { return d.status == ended; }));
+        ASSERT_TRUE(quiet());
+        EXPECT_TRUE(kitchenRecordOf(c.table).is_null()) << kitchenRecordOf(c.table).dump();
+        if (movedTo != 0) {
+            // The party goes on at the new table, its Americano the kitchen's there.
+            EXPECT_EQ(demoTable(movedTo).status, 3);
+            const Json record = kitchenRecordOf(movedTo);
+            ASSERT_TRUE(record.is_object());
+            EXPECT_EQ(record.value("placed", Json::object()).size(), 1u) << record.dump();
+        }
+    }
+    // What is left is the moved party's own record, at its new table.
+    const std::optional<Json> records = rk::parse(SpUtil::getString(PrefKeys::tableKitchen).value_or(QString()));
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(records->size(), 1u) << records->dump();
+}
+
+// A18's Americano reached the order and the kitchen, but the table's status never followed (its
+// change refused), so the map shows it opened with nothing placed. Cancel order on its corner
+// reads the order first: it names the Americano, asks the reason as for an ordered table,
+// and the kitchen gets the kill ticket; the table is free and its record gone.
+TEST_F(TableRoadDemoTest, CancellingOnTheMapReadsTheOrderFirstAndKillsItsDishes)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(118));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(118));
+    auto refuse = std::make_shared<bool>(true);
+    stub.on("PUT", QStringLiteral("EsShopDesk/editStatus"), [this, refuse](const BackOfficeStub::Request& r) {
+        if (r.json().value("status", Json()) == Json(3) && std::exchange(*refuse, false))
+            return BackOfficeStub::Reply::envelope(nullptr, 500, QStringLiteral("busy"));
+        return demoReplyTo(demo.get(), r);
+    });
+    shopCart->placeOrder();
+    ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+    ASSERT_TRUE(quiet());
+    click(shown(QStringLiteral("tileLeave")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(118, [](const DeskModel& d) { return d.status == 2; }));
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    kitchenPrinter.clear();
+
+    const int readsBefore = count("OrderPre/find");
+    click(shown(QStringLiteral("tableTile_118"))->findChild<QWidget*>(QStringLiteral("tableCorner")));
+    auto* asked = waitForDialog<RestaurantDialog>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(count("OrderPre/find"), readsBefore + 1);
+    EXPECT_EQ(asked->findChild<CommonTextLabel*>(QStringLiteral("restaurantDialogMessage"))->text(),
+              Messages::text(QStringLiteral("str_cancel_order_names_dishes"),
+                             {QStringLiteral("A18"), QStringLiteral("Americano \u00D71")}));
+    ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+    ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guests left")));
+    ASSERT_TRUE(mapShows(118, [](const DeskModel& d) { return d.status == 1; }));
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const QByteArray killed = kitchenPrinter.allBytes();
+    EXPECT_TRUE(killed.contains(
+        GbkCodec::encode(text("str_order_print_kitchen_title") + QStringLiteral("-") + text("str_chedan"))))
+        << killed.toStdString();
+    EXPECT_EQ(cooked("Americano"), 1);
+    EXPECT_TRUE(killed.contains("guests left")) << killed.toStdString();
+    EXPECT_TRUE(orderedAt(118).second.isEmpty());
+    EXPECT_TRUE(kitchenRecordOf(118).is_null());
+}
+
+// A09's Americano: its Place order saved, the answer lost, Later. Leaving the table (as a
+// Turntable does first) reads the order, learns it was saved and sets the table ordered as the
+// answer would have; the party then moved to A22 keeps it: A22 shows ordered, its Americano the
+// kitchen's there.
+TEST_F(TableRoadDemoTest, ATableMovedAfterItsPlaceOrderWasFoundSavedShowsOrdered)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(109));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(109));
+    ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, true));
+    thawSave();
+    click(shown(QStringLiteral("tileLeave")));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_leave_table_order"));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 3; }));
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(cooked("Americano"), 1);
+
+    const deskrequests::Answer moved = QCoro::waitFor(tableops::changeDesk(demoTable(109), demoTable(122)));
+    ASSERT_TRUE(moved.ok());
+    EXPECT_EQ(demoTable(122).status, 3);
+    EXPECT_EQ(orderedAt(122).second.value(QStringLiteral("Americano")), 1);
+    EXPECT_TRUE(kitchenRecordOf(109).is_null());
+    EXPECT_TRUE(kitchenRecordOf(122).is_object());
+}
+
+// A13's Cafe mocha placed and cooked; the line editor raises it to 2, and that save reaches the
+// demo but its answer is lost (502). Left and opened again with the read answering, the
+// kitchen gets the second mocha, once; a later opening sends nothing more.
+TEST_F(TableRoadDemoTest, ADishRaisedWhoseSaveAnswerWasLostIsCookedAsBilledOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(113));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwo(113));
+    add(shopCart, catalogueDish(1005));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(cooked("Cafe mocha"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(openWithItsDishes(113));
+    const std::vector<GoodsBean> lines = shopCart->findSettleGoodsList();
+    ASSERT_EQ(lines.size(), 1u);
+    GoodsBean raised = lines.front();
+    ASSERT_EQ(raised.orderStatus, 0);
+    raised.number = 2.0;
+    auto lose = std::make_shared<bool>(true);
+    stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+        return std::exchange(*lose, false) ? BackOfficeStub::Reply::raw("Bad Gateway", 502) : reply;
+    });
+    GoodsEditAfterService service(&nav);
+    QCoro::waitFor(service.doEditAfterRestaurant(raised));
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchenPrinter.connectionCount(), 1); // the edit's ticket waits for a saved answer
+
+    for (int opening = 0; opening < 2; ++opening) {
+        click(shown(QStringLiteral("tileLeave")));
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        ASSERT_NO_FATAL_FAILURE(openWithItsDishes(113));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        EXPECT_EQ(kitchenPrinter.connectionCount(), 2) << "opening " << opening;
+        EXPECT_EQ(cooked("Cafe mocha"), 2) << kitchenPrinter.allBytes().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(shopCart->getGoodsTotalAmount(), 52.0);
 }
