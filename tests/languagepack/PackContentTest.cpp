@@ -118,6 +118,7 @@ const QStringList kExtraKeys = {
     "str_table_read_again",
     "str_table_order_unread_refused",
     "str_table_dish_fate_unknown",
+    "str_cancel_order_names_dishes",
     "str_unknown_attempts_found_recorded",
     "str_unknown_attempts_not_recorded",
     "str_keep_parked_orders",
