@@ -9,6 +9,7 @@
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -1085,6 +1086,89 @@ TEST_F(TableRoadDemoTest, APlaceOrderWhoseReadWentUnansweredSaysNothingWasSent)
     EXPECT_EQ(orderedAt(101).second.size(), 1);
 }
 
+// A01 holds an Americano and A09 a Butter croissant, both placed. A01 is opened while its read
+// is slow: the cart says it is reading, and a Place order tapped meanwhile says it waits. A notice
+// takes the loading overlay down, the cashier leaves A01 and opens A09; then A01's answer comes:
+// it fills no cart. A09 settles in cash on its croissant alone, and the demo keeps A01 ordered.
+TEST_F(TableRoadDemoTest, ALateReadFillsOnlyItsOwnTable)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(101));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_NO_FATAL_FAILURE(openForTwo(109));
+    add(shopCart, catalogueDish(3001));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 3; }));
+    ASSERT_TRUE(quiet());
+    const qsizetype placed = count(QStringLiteral("OrderPre/save"));
+
+    // A01's read waits until the test lets it go.
+    const QString slowRead = QStringLiteral("A01 read");
+    stub.on("GET", QStringLiteral("OrderPre/find"), [this, slowRead](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+        if (r.query.queryItemValue(QStringLiteral("tableId")) == QStringLiteral("101"))
+            reply.gate = slowRead;
+        return reply;
+    });
+    click(shown(QStringLiteral("tableTile_101")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.heldAt(slowRead) == 1 && shown(QStringLiteral("tileLeave")); }));
+    const auto notice = [&] {
+        QWidget* shownNotice = shown(QStringLiteral("tableUnreadNotice"));
+        auto* said = shownNotice ? shownNotice->findChild<QLabel*>(QStringLiteral("tableUnreadText")) : nullptr;
+        return said ? said->text() : QString();
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading"); }))
+        << notice().toStdString();
+    EXPECT_EQ(shown(QStringLiteral("tableReadAgain")), nullptr);
+    shopCart->placeOrder();
+    ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading_wait"); }))
+        << notice().toStdString();
+    EXPECT_EQ(stub.heldAt(slowRead), 1); // one read of the table at a time
+
+    ToastMan::show(QStringLiteral("Printer out of paper"), &nav);
+    click(shown(QStringLiteral("tileLeave")));
+    // The map reloads; only A01's read is still on its way.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return pane->currentWidget() == map && !map->isShowLoading() && stub.pending() == stub.heldAt(slowRead);
+    }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    click(shown(QStringLiteral("tableTile_109")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return pane->currentWidget() != map && shopCart->getCurDesk().id == 109 && shopCart->goodsNumber > 0
+            && !shopCart->orderUnread() && !OverlaySlot::of(&nav)->isBlocking();
+    })) << toasts.join(u'|').toStdString();
+
+    ASSERT_EQ(stub.release(slowRead), 1);
+    ASSERT_TRUE(quiet());
+    const auto names = [&] {
+        QStringList held;
+        for (const GoodsBean& line : shopCart->findSettleGoodsList())
+            held << line.name.value_or(QString());
+        return held;
+    };
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Butter croissant")});
+    EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("9.50"));
+    EXPECT_EQ(shopCart->getCurDesk().id, 109);
+    EXPECT_EQ(count(QStringLiteral("OrderPre/save")), placed); // the Place order tapped on A01 went nowhere
+
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(quiet());
+    const auto sales = stub.requests(QStringLiteral("OrderOffline/save"));
+    ASSERT_EQ(sales.size(), 1);
+    const Json sale = sales.front().json();
+    EXPECT_EQ(NumberUtil::money(sale.value("paidAmount", 0.0)), QStringLiteral("9.50")) << sale.dump();
+    EXPECT_NE(sale.dump().find("Butter croissant"), std::string::npos) << sale.dump();
+    EXPECT_EQ(sale.dump().find("Americano"), std::string::npos) << sale.dump();
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 4; }));
+    EXPECT_EQ(statusOnMap(101), 3);
+    EXPECT_EQ(orderedAt(101).second, (QMap<QString, int>{{QStringLiteral("Americano"), 1}}));
+}
+
 } // namespace
 
 // A17: the table's order saved (its answer lost, or answered), the table left; at the next
@@ -1162,14 +1246,32 @@ TEST_F(TableRoadDemoTest, ATableWhoseReadFailsIsNeverWrittenOver)
         EXPECT_EQ(orderedAt(c.table).second.value(QStringLiteral("Cafe mocha")), 1);
 
         if (c.leaveWhileUnread) {
-            // Left unread, nothing is written; the Cold brew waits and comes back with the order.
+            // Left unread, nothing is written; the Cold brew waits on this till. Opened again
+            // while the read still fails, the table shows it, not ordered.
             click(shown(QStringLiteral("tileLeave")));
             ASSERT_TRUE(mapSettled());
             ASSERT_TRUE(quiet());
             EXPECT_EQ(count(QStringLiteral("OrderPre/save")), saves);
+            failFinds(std::make_shared<int>(1));
+            click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+            ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableReadAgain")) != nullptr; }))
+                << toasts.join(u'|').toStdString();
+            ASSERT_TRUE(quiet());
+            const auto waiting = [&] {
+                QStringList names;
+                for (const GoodsBean& line : shopCart->findSettleGoodsList())
+                    if (line.orderStatus.value_or(-1) == -1)
+                        names << line.name.value_or(QString());
+                return names;
+            };
+            EXPECT_EQ(waiting(), QStringList{QStringLiteral("Cold brew")});
+            EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("25.00"));
+            // Read again once the reads are back: the order and one Cold brew, not two.
             failFinds(std::make_shared<int>(0));
-            ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
-            EXPECT_EQ(notice(), nullptr);
+            click(shown(QStringLiteral("tableReadAgain")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return notice() == nullptr; }));
+            ASSERT_TRUE(quiet());
+            EXPECT_EQ(waiting(), QStringList{QStringLiteral("Cold brew")});
             EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
         } else {
             failFinds(std::make_shared<int>(0));

@@ -110,7 +110,7 @@ void DeskShopCartController::crossOutDeskGoods(Callback callback, int kind)
     }
     if (!begin())
         return;
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         finish();
         whenRead([this, callback, kind] { crossOutDeskGoods(callback, kind); });
         return;
@@ -272,10 +272,9 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
     // kitchen since the cart was read. Dishes it holds that the cart did not show are named, and
     // the kill ticket is printed from this read.
     const QString shownBefore = tableops::orderedDishesText(getCurDesk());
-    const bool read = co_await runRead(getCurDesk());
+    const bool read = co_await readVisit();
     if (!self)
         co_return;
-    update();
     if (!read) {
         if (callback)
             callback(result);
@@ -347,7 +346,7 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 
 void DeskShopCartController::cancelOrder()
 {
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         whenRead([this] { cancelOrder(); });
         return;
     }
