@@ -18,6 +18,7 @@
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/GoodsGridView.h"
@@ -326,6 +327,54 @@ TEST_F(UnknownPostsWalk, LeavingATableWhoseHeldPlaceOrderWasSavedPrintsItsKitche
 
     // The table again: the Americano reads ordered, and nothing more reaches the kitchen.
     ASSERT_NO_FATAL_FAILURE(openWithTheAmericanoOrdered(map, 104, orderedBefore + 1));
+}
+
+// A09 opened for two with an Americano; Place order's answer lost after the demo saved it, and
+// Later. Leaving the table, its save reads the order and finds it saved: the kitchen ticket
+// prints once and A09 shows Ordered, as after its answer. Transfer table moves the party to A19,
+// which shows Ordered too, never "No order placed" with a Cancel order corner.
+TEST_F(UnknownPostsWalk, ATableWhosePlaceOrderWasFoundSavedShowsOrderedAndKeepsItWhenMoved)
+{
+    RestaurantTablePage* map = reachTableMap(109);
+    ASSERT_NE(map, nullptr) << toasts.join('|').toStdString();
+    DeskShopCartController* cart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
+    auto* opening = dialog<RestaurantDialog>();
+    ASSERT_NE(opening, nullptr);
+    click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isShowDinerKeyBoard() && allAnswered(); }));
+    for (const char* key : {"dinerKey_DEL", "dinerKey_2", "dinerKeyConfirm"})
+        ASSERT_NO_FATAL_FAILURE(tap(key));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isShowDinerKeyBoard() && allAnswered(); }));
+    ASSERT_NO_FATAL_FAILURE(addAnAmericano(cart));
+    lose = QStringLiteral("OrderPre/save");
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ASSERT_NO_FATAL_FAILURE(answer(question(QStringLiteral("settleNotConfirmed")), 0)); // Later
+    lose.clear();
+
+    ASSERT_NO_FATAL_FAILURE(leaveAsked(map));
+    ASSERT_NO_FATAL_FAILURE(expectOneAmericanoTicket(109, QStringLiteral("A09")));
+    const auto stateOf = [&](qint64 table) {
+        QWidget* tile = shown(QStringLiteral("tableTile_%1").arg(table));
+        auto* state = tile ? tile->findChild<CommonTextLabel*>(QStringLiteral("tableStatusText")) : nullptr;
+        return state ? state->text() : QString();
+    };
+    const QString ordered = Messages::text(QStringLiteral("str_yixiadan"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stateOf(109) == ordered; })) << stateOf(109).toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(tap("tableChange"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* page = window->findChild<TableOperationPage*>();
+        return page && page->isVisible() && shown(QStringLiteral("tableTile_119")) && allAnswered();
+    }));
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_119"));
+    ASSERT_NO_FATAL_FAILURE(tap("operationConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stateOf(119) == ordered; })) << stateOf(119).toStdString();
+    QWidget* moved = shown(QStringLiteral("tableTile_119"));
+    auto* corner = moved ? moved->findChild<QWidget*>(QStringLiteral("tableCorner")) : nullptr;
+    EXPECT_TRUE(!corner || !corner->isVisible());
 }
 
 // A17: Cafe mocha and Butter croissant placed, the answer lost and the demo saving them only
