@@ -199,6 +199,7 @@ QCoro::Task<bool> DeskShopCartController::saveCopy(std::vector<DeskModel> copy)
 
 void DeskShopCartController::markReturned(GoodsBean& line, const QString& reason)
 {
+    const GoodsBean before = line;
     line.updateType = 3;
     line.returnReason = reason;
     if (line.chargings)
@@ -206,6 +207,8 @@ void DeskShopCartController::markReturned(GoodsBean& line, const QString& reason
             item.updateType = 3;
             item.returnReason = reason;
         }
+    // The kitchen's record learns it is no longer placed before the return is saved.
+    tablekitchen::edited(line.tableId.value_or(0), before, line);
 }
 
 QCoro::Task<std::optional<QString>> DeskShopCartController::askReturnReason()
