@@ -181,7 +181,7 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::settleHeldReturn
     PageRefund out;
     while (std::optional<postattempts::Attempt> held = heldReturnOf(orderNo, sale)) {
         // One still on its way in this run is asked about first; an unknown one is looked up.
-        QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(*held, !held->unknown);
+        QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(*held, !held->unknown, true);
         const std::optional<postattempts::LookUp> found = co_await std::move(checking);
         if (!found) {
             out.waiting = true;
@@ -213,11 +213,8 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::postFromPage(Ref
         co_return out;
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = postOrder(QLatin1String(kRefundPath), toJson(body), true);
     out.saved = co_await std::move(posting);
-    // A way of it went back onto stored value (an order's whole refund).
-    const bool storedValueBack = SettlementController::centsOf(body.balanceDeduction.value_or(0.0)) > 0
-        || SettlementController::centsOf(body.givenBalance.value_or(0.0)) > 0;
-    if (out.saved && storedValueBack)
-        readRefundedMember(body.memberId);
+    if (out.saved)
+        readMemberAfterRefund(toJson(body));
     co_return out;
 }
 
