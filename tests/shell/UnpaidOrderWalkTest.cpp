@@ -52,18 +52,6 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
     }
 
-    // The number of another sale the demo holds than the one numbered so.
-    std::string anotherSale(const QString& than) const
-    {
-        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-        const Json rows
-            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), {}, Json(), token).body["data"]["content"];
-        for (const Json& row : rows)
-            if (row.value("isOrder", Json()) == true && row.value("orderNo", std::string()) != than.toStdString())
-                return row.value("orderNo", std::string());
-        return {};
-    }
-
     QStringList spoken;
 };
 
@@ -193,8 +181,9 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
 
 // An Americano by card, saved unpaid (received 0.00): the orders tab reads it unpaid and offers
 // no return of it, and the demo refuses one sent all the same, in plain words. Collected in cash
-// afterwards on its own number, the order is paid, nothing of it returned, and it offers its
-// return; the demo holds no return of it.
+// afterwards on its own number, the order is paid, nothing of it returned, and its details,
+// still open on the orders tab, read it again by themselves and offer its return; the demo holds
+// no return of it.
 TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
 {
     HomePage* home = reachActiveHomeShell();
@@ -248,11 +237,21 @@ TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
     for (const Json& refund : demo->savedRefunds())
         EXPECT_NE(refund.value("originalOrderNo", std::string()), orderNo.toStdString()) << refund.dump();
 
-    // Paid, it offers its return (read afresh: another order opened first, as the list opens
-    // again only an order that is not open).
-    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(anotherSale(orderNo))));
-    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
-    EXPECT_NE(shown(QStringLiteral("orderRefundButton")), nullptr);
+    // Back on the orders tab, its details still open read it again by themselves: paid, with
+    // what was received, and its return offered, with no tap.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* paid = qobject_cast<QLabel*>(shown(QStringLiteral("str_order_info_order_status")));
+        return paid && paid->text().endsWith(OrderCommonHandler::getOrderStatus(false, 1))
+            && shown(QStringLiteral("orderRefundButton")) != nullptr;
+    }));
+    auto* received = qobject_cast<QLabel*>(shown(QStringLiteral("str_shishoujine2")));
+    ASSERT_NE(received, nullptr);
+    EXPECT_TRUE(received->text().endsWith(NumberUtil::money(kept.value("paidAmount", 0.0))))
+        << received->text().toStdString();
+    auto* number = qobject_cast<QLabel*>(shown(QStringLiteral("str_dingdanhao")));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->text().contains(orderNo));
 }
 
 // The customer steps aside after her card order was saved unpaid: the cashier parks the sale.
