@@ -191,6 +191,43 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
     EXPECT_EQ(NumberUtil::money(water.value("paidAmount", 0.0)), QStringLiteral("2.00")) << water.dump();
 }
 
+// The customer steps back after her card order was saved unpaid, and the cashier taps Returns
+// for the Americano still in the cart: refused, naming the order; no settlement opens, nothing
+// is paid out or printed, the Americano stays and the order stays to be collected.
+TEST_F(UnpaidOrderWalk, ReturnsRefusesTheGoodsOfAnUnpaidOrderAndNamesIt)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    PrinterConfigurationHandler::saveConfiguration(loopbackPrinter(QStringLiteral("receipt")));
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+    const Json byCard = newestOrder();
+    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const int jobs = receipt.connectionCount();
+
+    toasts.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("tileReturns"));
+    const QString amount = NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol());
+    const QString refused = Messages::text(QStringLiteral("str_unpaid_order_no_return"), {orderNo, amount});
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(refused); })) << toasts.join('|').toStdString();
+    EXPECT_EQ(window->findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_TRUE(demo->savedRefunds().empty());
+    EXPECT_EQ(newestOrder().value("isPay", Json()), Json(0));
+    EXPECT_TRUE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+    EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(receipt.connectionCount(), jobs);
+}
+
 // An Americano by card, saved unpaid (received 0.00): the orders tab reads it unpaid and offers
 // no return of it, and the demo refuses one sent all the same, in plain words. Collected in cash
 // afterwards on its own number, the order is paid, nothing of it returned, and it offers its
