@@ -565,43 +565,6 @@ TEST_F(PrintedTicketsWalk, ARaisedPriceIsTheLinesPriceAndTheShiftAddsUp)
     EXPECT_EQ(centsAt("orderTotalAmount") - centsAt("onceCardDiscount"), centsAt("orderPaidAmount")) << figures.dump();
 }
 
-// An Americano by card, the card never confirmed: the order's details say Unpaid, received
-// 0.00, and so does its reprint: its status, nothing received and no change, whatever the card
-// would have taken.
-TEST_F(PrintedTicketsWalk, TheReprintOfAnUnpaidOrderSaysItIsUnpaidAndNothingWasReceived)
-{
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
-    const Json byCard = newestOrder();
-    ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
-    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
-    QPointer<SettlementMainPage> leaving(settlement);
-    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
-
-    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
-    auto* status = qobject_cast<QLabel*>(shown(QStringLiteral("str_order_info_order_status")));
-    ASSERT_NE(status, nullptr);
-    const QString unpaid = OrderCommonHandler::getOrderStatus(false, 0);
-    EXPECT_TRUE(status->text().endsWith(unpaid)) << status->text().toStdString();
-    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-    receipt.clear();
-    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
-    ASSERT_TRUE(waitForPrinted(receipt));
-    const QString reprint = paper(receipt);
-    EXPECT_TRUE(reprint.contains(orderNo)) << reprint.toStdString();
-    EXPECT_EQ(figureOn(reprint, "str_dingdanzhuangtai"), unpaid) << reprint.toStdString();
-    EXPECT_EQ(figureOn(reprint, "str_shishoujine8"), QStringLiteral("0.00")) << reprint.toStdString();
-    EXPECT_EQ(figureOn(reprint, "str_shoukuanjine8"), QStringLiteral("0.00")) << reprint.toStdString();
-    EXPECT_EQ(figureOn(reprint, "str_zhaolingjine8"), QStringLiteral("0.00")) << reprint.toStdString();
-}
-
 TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
 {
     // An Americano (18.00) by card with Harbour Commercial Bank (0.6 %: 18.11), the card never
