@@ -1,6 +1,6 @@
 #pragma once
-// Keys a barcode scanner types into the number field of a dialog that asks for a quantity or
-// an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
+// Keys a barcode scanner types into the number field of a dialog or page that asks for a
+// quantity or an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
 // run of keys each close to the one before, with at most one longer pause, ended by Enter, is
 // a scanned code when it is as long as the shortest code the till scans. The field gets back
 // the text it had before the run's first key, whatever it took of the run (its length limit
