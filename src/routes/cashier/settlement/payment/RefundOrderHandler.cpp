@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -139,6 +140,14 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
         co_return;
     // Kept now: the settlement page and its order go away when the refund finishes.
     const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
+    // The cart's goods of an order saved unpaid were never paid for: no money goes back for them,
+    // whichever road brought them here.
+    if (settlementController->settleInfoParam.orderType == OrderType::refundByGoods) {
+        if (const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(saleKey)) {
+            ToastMan::show(unpaidorders::namedIn("str_unpaid_order_no_return", *unpaid), context);
+            co_return;
+        }
+    }
     // An earlier refund of this visit whose fate is unknown is looked up before a new one goes.
     if (std::optional<postattempts::Attempt> held = heldAttemptOf(settlementController)) {
         QCoro::Task<bool> settling = settleHeld(std::move(*held));
