@@ -1089,7 +1089,8 @@ TEST_F(TableRoadDemoTest, APlaceOrderWhoseReadWentUnansweredSaysNothingWasSent)
 // A01 holds an Americano and A09 a Butter croissant, both placed. A01 is opened while its read
 // is slow: the cart says it is reading, and a Place order tapped meanwhile says it waits. A notice
 // takes the loading overlay down, the cashier leaves A01 and opens A09; then A01's answer comes:
-// it fills no cart. A09 settles in cash on its croissant alone, and the demo keeps A01 ordered.
+// it fills no cart. So does a joint group's read. A09 settles in cash on its croissant alone, and
+// the demo keeps A01 ordered.
 TEST_F(TableRoadDemoTest, ALateReadFillsOnlyItsOwnTable)
 {
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
@@ -1105,54 +1106,91 @@ TEST_F(TableRoadDemoTest, ALateReadFillsOnlyItsOwnTable)
     ASSERT_TRUE(quiet());
     const qsizetype placed = count(QStringLiteral("OrderPre/save"));
 
-    // A01's read waits until the test lets it go.
-    const QString slowRead = QStringLiteral("A01 read");
-    stub.on("GET", QStringLiteral("OrderPre/find"), [this, slowRead](const BackOfficeStub::Request& r) {
+    // The read of the slow table (A01, then the joint group T05+T06) waits until the test lets it
+    // go; by then A09 is open.
+    const QString slowRead = QStringLiteral("slow read");
+    auto slow = std::make_shared<std::function<bool(const BackOfficeStub::Request&)>>();
+    stub.on("GET", QStringLiteral("OrderPre/find"), [this, slow, slowRead](const BackOfficeStub::Request& r) {
         BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
-        if (r.query.queryItemValue(QStringLiteral("tableId")) == QStringLiteral("101"))
+        if (*slow && (*slow)(r))
             reply.gate = slowRead;
         return reply;
     });
-    click(shown(QStringLiteral("tableTile_101")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return stub.heldAt(slowRead) == 1 && shown(QStringLiteral("tileLeave")); }));
     const auto notice = [&] {
         QWidget* shownNotice = shown(QStringLiteral("tableUnreadNotice"));
         auto* said = shownNotice ? shownNotice->findChild<QLabel*>(QStringLiteral("tableUnreadText")) : nullptr;
         return said ? said->text() : QString();
     };
-    ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading"); }))
-        << notice().toStdString();
-    EXPECT_EQ(shown(QStringLiteral("tableReadAgain")), nullptr);
-    shopCart->placeOrder();
-    ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading_wait"); }))
-        << notice().toStdString();
-    EXPECT_EQ(stub.heldAt(slowRead), 1); // one read of the table at a time
-
-    ToastMan::show(QStringLiteral("Printer out of paper"), &nav);
-    click(shown(QStringLiteral("tileLeave")));
-    // The map reloads; only A01's read is still on its way.
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return pane->currentWidget() == map && !map->isShowLoading() && stub.pending() == stub.heldAt(slowRead);
-    }));
-    ASSERT_TRUE(testutil::deliverPosted(2));
-    click(shown(QStringLiteral("tableTile_109")));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return pane->currentWidget() != map && shopCart->getCurDesk().id == 109 && shopCart->goodsNumber > 0
-            && !shopCart->orderUnread() && !OverlaySlot::of(&nav)->isBlocking();
-    })) << toasts.join(u'|').toStdString();
-
-    ASSERT_EQ(stub.release(slowRead), 1);
-    ASSERT_TRUE(quiet());
     const auto names = [&] {
         QStringList held;
         for (const GoodsBean& line : shopCart->findSettleGoodsList())
             held << line.name.value_or(QString());
         return held;
     };
-    EXPECT_EQ(names(), QStringList{QStringLiteral("Butter croissant")});
-    EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("9.50"));
-    EXPECT_EQ(shopCart->getCurDesk().id, 109);
-    EXPECT_EQ(count(QStringLiteral("OrderPre/save")), placed); // the Place order tapped on A01 went nowhere
+    // Shows the tiles of that area, nothing else on its way than the slow read.
+    const auto showArea = [&](int area, qint64 tile) {
+        click(shown(QStringLiteral("tableArea_%1").arg(area)));
+        return testutil::waitUntil([&] {
+                   return shown(QStringLiteral("tableTile_%1").arg(tile)) && !map->isShowLoading()
+                       && stub.pending() == stub.heldAt(slowRead);
+               })
+            && testutil::deliverPosted(2);
+    };
+    const struct {
+        const char* name;
+        int area;
+        qint64 tile;
+        std::function<bool(const BackOfficeStub::Request&)> isSlow;
+    } cases[] = {
+        {"A01", 1, 101,
+         [](const BackOfficeStub::Request& r) { return r.query.queryItemValue(QStringLiteral("tableId")) == "101"; }},
+        {"the joint group T05+T06", 2, 205,
+         [](const BackOfficeStub::Request& r) {
+             return r.query.queryItemValue(QStringLiteral("isFictitious")) == QStringLiteral("true");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(showArea(c.area, c.tile));
+        *slow = c.isSlow;
+        click(shown(QStringLiteral("tableTile_%1").arg(c.tile)));
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return stub.heldAt(slowRead) == 1 && shown(QStringLiteral("tileLeave")); }));
+        *slow = {};
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading"); }))
+            << notice().toStdString();
+        EXPECT_EQ(shown(QStringLiteral("tableReadAgain")), nullptr);
+        shopCart->placeOrder();
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading_wait"); }))
+            << notice().toStdString();
+        EXPECT_EQ(stub.heldAt(slowRead), 1); // one read of the table at a time
+
+        // A notice takes the loading overlay down; the cashier leaves and opens A09.
+        ToastMan::show(QStringLiteral("Printer out of paper"), &nav);
+        click(shown(QStringLiteral("tileLeave")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane->currentWidget() == map; }));
+        ASSERT_TRUE(showArea(1, 109));
+        click(shown(QStringLiteral("tableTile_109")));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return pane->currentWidget() != map && shopCart->getCurDesk().id == 109 && shopCart->goodsNumber > 0
+                && !shopCart->orderUnread() && !OverlaySlot::of(&nav)->isBlocking();
+        })) << toasts.join(u'|').toStdString();
+
+        // The slow answer comes: A09's cart holds its croissant alone.
+        ASSERT_EQ(stub.release(slowRead), 1);
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(names(), QStringList{QStringLiteral("Butter croissant")});
+        EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("9.50"));
+        EXPECT_EQ(shopCart->getCurDesk().id, 109);
+        EXPECT_EQ(shopCart->deskList.size(), 1u);
+        // The Place order tapped on the slow table went nowhere.
+        EXPECT_EQ(count(QStringLiteral("OrderPre/save")), placed);
+        if (&c != &cases[std::size(cases) - 1]) {
+            click(shown(QStringLiteral("tileLeave")));
+            ASSERT_TRUE(mapSettled());
+            ASSERT_TRUE(quiet());
+        }
+    }
 
     shopCart->settle();
     ASSERT_NO_FATAL_FAILURE(payInCash());

@@ -465,7 +465,7 @@ std::vector<GoodsBean> DeskShopCartController::unsavedLines() const
     return unsaved;
 }
 
-void DeskShopCartController::keepLines(std::vector<GoodsBean> unsaved)
+QSet<QString> DeskShopCartController::lineIdsInCart() const
 {
     QSet<QString> inCart;
     for (const DeskModel& desk : deskList)
@@ -473,6 +473,12 @@ void DeskShopCartController::keepLines(std::vector<GoodsBean> unsaved)
             for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
                 if (line.addMaterialId)
                     inCart.insert(*line.addMaterialId);
+    return inCart;
+}
+
+void DeskShopCartController::keepLines(std::vector<GoodsBean> unsaved)
+{
+    const QSet<QString> inCart = lineIdsInCart();
     for (GoodsBean& line : unsaved) {
         if (line.addMaterialId && inCart.contains(*line.addMaterialId))
             continue;

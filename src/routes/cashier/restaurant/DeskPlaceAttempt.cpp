@@ -361,12 +361,7 @@ void DeskShopCartController::showHeldDishes()
     // A joint group's dishes were sent as each table's share; they are not put back as lines.
     if (const DeskModel* current = curDesk(); !current || current->isRelation == 1)
         return;
-    QSet<QString> inCart;
-    for (const DeskModel& desk : deskList)
-        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
-            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
-                if (line.addMaterialId)
-                    inCart.insert(*line.addMaterialId);
+    QSet<QString> inCart = lineIdsInCart();
     // The dishes of a Place order whose fate is unknown stay on the table as not yet ordered:
     // the next Place order sends them again, and the back office keeps each once by its id.
     bool shown = false;

@@ -312,6 +312,8 @@ private:
     // The lines taken here and never saved, and those of them put back after a read.
     std::vector<GoodsBean> unsavedLines() const;
     void keepLines(std::vector<GoodsBean> unsaved);
+    // The local ids of every line of the tables.
+    QSet<QString> lineIdsInCart() const;
     QCoro::Task<> readAndReport(DeskModel desk, Callback callback);
     // One read of a table's pre-orders for the visit of stamp: a failure is toasted only while
     // that visit is open.
