@@ -556,6 +556,10 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         if (c.savedBeforeLost) {
             ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
             EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
+            // Found saved, A02 shows ordered as after the order's own answer, not opened.
+            map->onRefreshDeskList(false);
+            EXPECT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.status == 3; }));
+            ASSERT_TRUE(quiet());
         }
         EXPECT_EQ(kitchenPrinter.connectionCount(), c.savedBeforeLost ? 1 : 0);
 

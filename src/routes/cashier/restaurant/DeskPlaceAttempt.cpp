@@ -4,15 +4,20 @@
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
 #include "common/DetachedTask.h"
+#include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "models/PageModel.h"
 #include "models/RecordKit.h"
+#include "models/desk/QueryDeskListParam.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/TableKitchen.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
+#include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/PlaceOrderAttempt.h"
 #include "routes/common/UnknownAttempts.h"
+#include "utils/MLog.h"
 
 #include <QSet>
 
@@ -103,6 +108,41 @@ void narrowPlaced(postattempts::Attempt& attempt, const QStringList& ids)
     attempt.amountCents
         = postattempts::centsIn(Json{{"total", DeskCommonHandler::getOrderParamTotalAmount(lines)}}, "total")
               .value_or(0);
+}
+
+// A Place order found saved while its table is not open here: the table, as the back office
+// lists it now, is set ordered if it still shows opened with nothing placed (a joint group's
+// order is left to its group's own opening).
+QCoro::Task<> showTablePlaced(postattempts::Attempt attempt)
+{
+    const Json reads = attempt.extra.is_object() ? attempt.extra.value("reads", Json::array()) : Json::array();
+    if (!reads.is_array() || reads.size() != 1 || reads.front().value("fictitious", Json(false)) == Json(true))
+        co_return;
+    const std::optional<qint64> tableId = postattempts::intIn(reads.front(), "tableId");
+    if (!tableId)
+        co_return;
+    QueryDeskListParam param;
+    param.shopId = attempt.shopId ? attempt.shopId : Global::getShopId();
+    param.spellIds = QString::number(*tableId);
+    param.page = 1;
+    param.size = 20;
+    const Json listQuery = toJson(param);
+    const deskrequests::Answer listed = co_await deskrequests::get(QStringLiteral("EsShopDesk/list"), listQuery);
+    if (!listed.ok())
+        co_return;
+    const std::optional<PageModel> page = PageModel::fromJson(listed.data.value_or(Json()));
+    const std::optional<std::vector<DeskModel>> desks = page ? page->items<DeskModel>() : std::nullopt;
+    if (!desks)
+        co_return;
+    const auto desk = std::find_if(desks->begin(), desks->end(), [&](const DeskModel& d) { return d.id == tableId; });
+    if (desk == desks->end() || desk->status != 2 || desk->isRelation.value_or(0) != 0)
+        co_return;
+    const Json body{{"id", *tableId}, {"status", 3}, {"dinersNum", desk->dinersNum.value_or(0)}};
+    const QString path = QStringLiteral("EsShopDesk/editStatus");
+    const Json query = Json::object();
+    const deskrequests::Answer set = co_await deskrequests::put(path, query, body);
+    if (!set.ok())
+        MLog::d(QStringLiteral("DeskShopCartController"), QStringLiteral("showTablePlaced"), set.error->toString());
 }
 
 } // namespace
@@ -248,6 +288,8 @@ QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Atte
         if (found.found == postattempts::Found::booked)
             cart->showPlacedStatus();
         startDetached(cart->readVisit(), cart, QStringLiteral("readVisit"));
+    } else if (found.found == postattempts::Found::booked) {
+        co_await showTablePlaced(attempt);
     }
     co_return QString();
 }
