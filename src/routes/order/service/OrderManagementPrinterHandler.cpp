@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "models/order/OrderPaid.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
@@ -315,7 +316,7 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     OrderPrintCommonHandler::balanceSaleTicket(p, o.totalPrice, o.paidAmount.value_or(0.0));
     // An order saved unpaid (a card or mobile payment never confirmed) took no money yet: its
     // paper says so, and that nothing was received, as its details do.
-    if (o.isPay == 0) {
+    if (!orderpaid::isPaid(o.isPay)) {
         p.payStatus = OrderCommonHandler::getOrderStatus(false, 0);
         p.actualReceiveAmount = NumberUtil::money(0.0);
         p.recevieAmount = NumberUtil::money(0.0);
