@@ -7,6 +7,7 @@
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -1053,6 +1054,127 @@ TEST_F(TableRoadDemoTest, APlaceOrderWhoseReadWentUnansweredSaysNothingWasSent)
     EXPECT_EQ(orderedAt(101).second.size(), 1);
 }
 
+// A01 holds an Americano and A09 a Butter croissant, both placed. A01 is opened while its read
+// is slow: the cart says it is reading, and a Place order tapped meanwhile says it waits. A notice
+// takes the loading overlay down, the cashier leaves A01 and opens A09; then A01's answer comes:
+// it fills no cart. So does a joint group's read. A09 settles in cash on its croissant alone, and
+// the demo keeps A01 ordered.
+TEST_F(TableRoadDemoTest, ALateReadFillsOnlyItsOwnTable)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(101));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_NO_FATAL_FAILURE(openForTwo(109));
+    add(shopCart, catalogueDish(3001));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 3; }));
+    ASSERT_TRUE(quiet());
+    const qsizetype placed = count(QStringLiteral("OrderPre/save"));
+
+    // The read of the slow table (A01, then the joint group T05+T06) waits until the test lets it
+    // go; by then A09 is open.
+    const QString slowRead = QStringLiteral("slow read");
+    auto slow = std::make_shared<std::function<bool(const BackOfficeStub::Request&)>>();
+    stub.on("GET", QStringLiteral("OrderPre/find"), [this, slow, slowRead](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+        if (*slow && (*slow)(r))
+            reply.gate = slowRead;
+        return reply;
+    });
+    const auto notice = [&] {
+        QWidget* shownNotice = shown(QStringLiteral("tableUnreadNotice"));
+        auto* said = shownNotice ? shownNotice->findChild<QLabel*>(QStringLiteral("tableUnreadText")) : nullptr;
+        return said ? said->text() : QString();
+    };
+    const auto names = [&] {
+        QStringList held;
+        for (const GoodsBean& line : shopCart->findSettleGoodsList())
+            held << line.name.value_or(QString());
+        return held;
+    };
+    // Shows the tiles of that area, nothing else on its way than the slow read.
+    const auto showArea = [&](int area, qint64 tile) {
+        click(shown(QStringLiteral("tableArea_%1").arg(area)));
+        return testutil::waitUntil([&] {
+                   return shown(QStringLiteral("tableTile_%1").arg(tile)) && !map->isShowLoading()
+                       && stub.pending() == stub.heldAt(slowRead);
+               })
+            && testutil::deliverPosted(2);
+    };
+    const struct {
+        const char* name;
+        int area;
+        qint64 tile;
+        std::function<bool(const BackOfficeStub::Request&)> isSlow;
+    } cases[] = {
+        {"A01", 1, 101,
+         [](const BackOfficeStub::Request& r) { return r.query.queryItemValue(QStringLiteral("tableId")) == "101"; }},
+        {"the joint group T05+T06", 2, 205,
+         [](const BackOfficeStub::Request& r) {
+             return r.query.queryItemValue(QStringLiteral("isFictitious")) == QStringLiteral("true");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(showArea(c.area, c.tile));
+        *slow = c.isSlow;
+        click(shown(QStringLiteral("tableTile_%1").arg(c.tile)));
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return stub.heldAt(slowRead) == 1 && shown(QStringLiteral("tileLeave")); }));
+        *slow = {};
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading"); }))
+            << notice().toStdString();
+        EXPECT_EQ(shown(QStringLiteral("tableReadAgain")), nullptr);
+        shopCart->placeOrder();
+        ASSERT_TRUE(testutil::waitUntil([&] { return notice() == text("str_table_order_reading_wait"); }))
+            << notice().toStdString();
+        EXPECT_EQ(stub.heldAt(slowRead), 1); // one read of the table at a time
+
+        // A notice takes the loading overlay down; the cashier leaves and opens A09.
+        ToastMan::show(QStringLiteral("Printer out of paper"), &nav);
+        click(shown(QStringLiteral("tileLeave")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane->currentWidget() == map; }));
+        ASSERT_TRUE(showArea(1, 109));
+        click(shown(QStringLiteral("tableTile_109")));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return pane->currentWidget() != map && shopCart->getCurDesk().id == 109 && shopCart->goodsNumber > 0
+                && !shopCart->orderUnread() && !OverlaySlot::of(&nav)->isBlocking();
+        })) << toasts.join(u'|').toStdString();
+
+        // The slow answer comes: A09's cart holds its croissant alone.
+        ASSERT_EQ(stub.release(slowRead), 1);
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(names(), QStringList{QStringLiteral("Butter croissant")});
+        EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("9.50"));
+        EXPECT_EQ(shopCart->getCurDesk().id, 109);
+        EXPECT_EQ(shopCart->deskList.size(), 1u);
+        // The Place order tapped on the slow table went nowhere.
+        EXPECT_EQ(count(QStringLiteral("OrderPre/save")), placed);
+        if (&c != &cases[std::size(cases) - 1]) {
+            click(shown(QStringLiteral("tileLeave")));
+            ASSERT_TRUE(mapSettled());
+            ASSERT_TRUE(quiet());
+        }
+    }
+
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(quiet());
+    const auto sales = stub.requests(QStringLiteral("OrderOffline/save"));
+    ASSERT_EQ(sales.size(), 1);
+    const Json sale = sales.front().json();
+    EXPECT_EQ(NumberUtil::money(sale.value("paidAmount", 0.0)), QStringLiteral("9.50")) << sale.dump();
+    EXPECT_NE(sale.dump().find("Butter croissant"), std::string::npos) << sale.dump();
+    EXPECT_EQ(sale.dump().find("Americano"), std::string::npos) << sale.dump();
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 4; }));
+    EXPECT_EQ(statusOnMap(101), 3);
+    EXPECT_EQ(orderedAt(101).second, (QMap<QString, int>{{QStringLiteral("Americano"), 1}}));
+}
+
 } // namespace
 
 // A17: the table's order saved (its answer lost, or answered), the table left; at the next
@@ -1130,14 +1252,32 @@ TEST_F(TableRoadDemoTest, ATableWhoseReadFailsIsNeverWrittenOver)
         EXPECT_EQ(orderedAt(c.table).second.value(QStringLiteral("Cafe mocha")), 1);
 
         if (c.leaveWhileUnread) {
-            // Left unread, nothing is written; the Cold brew waits and comes back with the order.
+            // Left unread, nothing is written; the Cold brew waits on this till. Opened again
+            // while the read still fails, the table shows it, not ordered.
             click(shown(QStringLiteral("tileLeave")));
             ASSERT_TRUE(mapSettled());
             ASSERT_TRUE(quiet());
             EXPECT_EQ(count(QStringLiteral("OrderPre/save")), saves);
+            failFinds(std::make_shared<int>(1));
+            click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+            ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableReadAgain")) != nullptr; }))
+                << toasts.join(u'|').toStdString();
+            ASSERT_TRUE(quiet());
+            const auto waiting = [&] {
+                QStringList names;
+                for (const GoodsBean& line : shopCart->findSettleGoodsList())
+                    if (line.orderStatus.value_or(-1) == -1)
+                        names << line.name.value_or(QString());
+                return names;
+            };
+            EXPECT_EQ(waiting(), QStringList{QStringLiteral("Cold brew")});
+            EXPECT_EQ(NumberUtil::money(shopCart->getGoodsTotalAmount()), QStringLiteral("25.00"));
+            // Read again once the reads are back: the order and one Cold brew, not two.
             failFinds(std::make_shared<int>(0));
-            ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
-            EXPECT_EQ(notice(), nullptr);
+            click(shown(QStringLiteral("tableReadAgain")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return notice() == nullptr; }));
+            ASSERT_TRUE(quiet());
+            EXPECT_EQ(waiting(), QStringList{QStringLiteral("Cold brew")});
             EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
         } else {
             failFinds(std::make_shared<int>(0));

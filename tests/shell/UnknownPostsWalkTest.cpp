@@ -18,6 +18,7 @@
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/base/ToastMan.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/GoodsGridView.h"
@@ -29,9 +30,11 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "widgets/CommonTextLabel.h"
+#include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -472,6 +475,101 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
 // menu asks as its back control does: staying keeps the orders tab, going on shows the other.
 // Chen Jia, the next customer, is logged in on the retail tab meanwhile: the return of a sale
 // that had no member never names her, and she stays.
+// A01 holds an Americano and A09 a Butter croissant, placed on another till. A01 opens while its
+// read is slow; a printer's notice takes the loading overlay down, the cashier leaves A01 and
+// opens A09, and only then A01's answer comes. A09 settled in cash: its receipt and its saved
+// order hold its croissant and nothing of A01.
+TEST_F(UnknownPostsWalk, ALateReadOfATableLeftFillsNoOtherTablesBill)
+{
+    TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
+    cashier.printCountBean->offlineOrderCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(cashier);
+    // The other till's own login.
+    const Json login{{"username", "13800138000"}, {"password", "korvane-demo"}};
+    const QByteArray token
+        = QByteArray::fromStdString(demo->answer("POST", QStringLiteral("login"), {}, login, {}).body["data"]["token"]);
+    const struct {
+        qint64 table;
+        const char* name;
+        qint64 goods;
+        const char* dish;
+        double price;
+    } placed[] = {{101, "A01", 1001, "Americano", 18.0}, {109, "A09", 3001, "Butter croissant", 9.5}};
+    for (const auto& p : placed) {
+        const Json detail{{"commodityId", p.goods},
+                          {"name", p.dish},
+                          {"price", p.price},
+                          {"totalPrice", p.price},
+                          {"count", 1},
+                          {"discountAfterPrice", p.price},
+                          {"type", 1},
+                          {"commodityType", 1},
+                          {"updateType", 1},
+                          {"addMaterialId", QStringLiteral("other-till-%1").arg(p.table).toStdString()}};
+        const Json order = Json::array({Json{{"shopId", 101},
+                                             {"tableId", p.table},
+                                             {"deskName", p.name},
+                                             {"isDelete", 0},
+                                             {"peopleNum", 2},
+                                             {"details", Json::array({detail})}}});
+        ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderPre/save"), {}, order, token).status, 200);
+    }
+    HomePage* home = nullptr;
+    RestaurantTablePage* map = reachTableMap(109, &home);
+    ASSERT_NE(map, nullptr) << toasts.join('|').toStdString();
+    DeskShopCartController* cart = map->shopCartController();
+    const auto requestsOpen = [] { return HttpManager::instance().findChildren<QNetworkReply*>().size(); };
+
+    // A01 opens; its read is slow, and the cart says it is reading.
+    gateway.slowTable = 101;
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_101"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isVisible() && gateway.slowReadsHeld() == 1; }));
+    auto* reading = qobject_cast<QLabel*>(shown(QStringLiteral("tableUnreadText")));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->text(), Messages::text(QStringLiteral("str_table_order_reading")));
+    ToastMan::show(QStringLiteral("Printer: paper low"), window.get());
+    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return map->isVisible() && !map->isShowLoading() && requestsOpen() == 1 && testutil::deliverPosted(2);
+    }));
+
+    // A09 opens at once with its croissant; then A01's answer comes.
+    gateway.slowTable = 0;
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !map->isVisible() && shown(QStringLiteral("tileLeave")) && cart->goodsNumber > 0 && requestsOpen() == 1
+            && !slot()->isBlocking();
+    })) << toasts.join('|').toStdString();
+    const QString due = NumberUtil::money(cart->getOrderPaidAmount());
+    ASSERT_EQ(gateway.releaseSlowRead(), 1);
+    ASSERT_TRUE(allAnswered());
+    auto* amount = qobject_cast<QLabel*>(shown(QStringLiteral("tableAmount")));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->text().endsWith(due)) << amount->text().toStdString() << " " << due.toStdString();
+    EXPECT_EQ(cart->getCurDesk().deskName, QStringLiteral("A09"));
+
+    // Settled in cash: the receipt and the saved order are A09's alone.
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(allAnswered());
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString paper = escpostext::render(receipt.allBytes());
+    EXPECT_TRUE(paper.contains(QStringLiteral("Butter croissant"))) << paper.toStdString();
+    EXPECT_FALSE(paper.contains(QStringLiteral("Americano"))) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral("A09"))) << paper.toStdString();
+    const Json sale = newestOrder();
+    EXPECT_NE(sale.dump().find("Butter croissant"), std::string::npos) << sale.dump();
+    EXPECT_EQ(sale.dump().find("Americano"), std::string::npos) << sale.dump();
+    EXPECT_EQ(NumberUtil::money(sale.value("paidAmount", 0.0)), due) << sale.dump();
+    // A01 still holds its Americano, ordered.
+    EXPECT_FALSE(orderedPreOrderOf(101).isEmpty());
+}
+
 TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
 {
     installMemberHooks(); // the retail tab's member tile and the settlement's member pane

@@ -312,10 +312,33 @@ void BackOfficeStub::answer(Connection* c, const Request& req)
             return;
         write(c, reply, keepAlive);
     };
-    if (reply.delayMs > 0)
+    if (!reply.gate.isEmpty())
+        _held.append({reply.gate, send});
+    else if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, this, send);
     else
         send();
+}
+
+int BackOfficeStub::release(const QString& gate)
+{
+    QList<std::function<void()>> due;
+    for (auto it = _held.begin(); it != _held.end();) {
+        if (it->first == gate) {
+            due.append(it->second);
+            it = _held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& send : due)
+        send();
+    return int(due.size());
+}
+
+int BackOfficeStub::heldAt(const QString& gate) const
+{
+    return int(std::count_if(_held.begin(), _held.end(), [&](const auto& h) { return h.first == gate; }));
 }
 
 void BackOfficeStub::write(Connection* c, const Reply& reply, bool keepAlive)

@@ -44,6 +44,8 @@ public:
         int delayMs = 0;
         QList<QPair<QByteArray, QByteArray>> headers; // extra response headers
         bool dropConnection = false; // close the socket without answering
+        // Not sent until release(gate): an answer as slow as the test wants, with no clock.
+        QString gate;
 
         static Reply json(const nlohmann::ordered_json& body, int status = 200);
         // {"code": code, "msg": msg, "data": data}
@@ -81,6 +83,10 @@ public:
     int replies() const { return _replies; }
     // Requests not answered yet (a late reply still waiting); one whose connection went is done.
     int pending() const { return _pending; }
+    // Sends the replies held at gate, in the order they were asked; how many were held.
+    int release(const QString& gate);
+    // How many replies wait at gate.
+    int heldAt(const QString& gate) const;
 
 signals:
     void requestReceived();
@@ -100,6 +106,7 @@ private:
 
     QTcpServer* _server = nullptr;
     QList<Route> _routes;
+    QList<QPair<QString, std::function<void()>>> _held;
     QList<Request> _requests;
     QList<std::shared_ptr<Connection>> _connections;
     int _replies = 0;

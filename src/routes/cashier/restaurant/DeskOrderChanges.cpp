@@ -70,7 +70,7 @@ bool DeskShopCartController::mergeWithServer(std::vector<MakeDeskOrderParam>& bo
                 for (const OrderDetail& detail : *order.details)
                     if (detail.addMaterialId)
                         onServer.insert(*detail.addMaterialId, {stateOf(order.isDelete), &detail});
-        const QSet<QString> seen = _seenLines.value(tableId);
+        const QSet<QString> seen = _visit.seen(tableId);
         std::vector<std::pair<qint64, OrderDetail>> moved;
         // This terminal's lines: one the server moved on keeps the later state; one read
         // earlier that the server no longer holds was removed elsewhere.

@@ -200,9 +200,20 @@ QCoro::Task<> DeskShopCartController::commitAndReport(std::vector<MakeDeskOrderP
                                                       Callback onSaveFailed)
 {
     QPointer<DeskShopCartController> self(this);
+    // The tables it places, as sent: their dishes are the kitchen's even when another table is
+    // open by the time the save is answered.
+    const DeskModel* current = curDesk();
+    const std::vector<DeskModel> placing = !current ? std::vector<DeskModel>{}
+        : current->isRelation == 1                  ? deskList
+                                                    : std::vector<DeskModel>{*current};
     const SaveResult result = co_await runSave(std::move(bodies), false, true, true);
     if (!self)
         co_return;
+    if (result.elsewhere) {
+        if (result.saved)
+            printDueOf(placing, true);
+        co_return;
+    }
     if (result.readBack)
         update();
     if (!result.saved) {
@@ -345,7 +356,7 @@ void DeskShopCartController::settle()
         ToastMan::show(Messages::text(QStringLiteral("str_qzltzjxjs")), dialogContext.data());
         return;
     }
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         whenRead([this] { settle(); });
         return;
     }
@@ -447,7 +458,7 @@ void DeskShopCartController::goBackCheck(Callback callback, bool isBack)
 {
     // A table whose order could not be read is left without writing to it: the dishes added
     // here wait on this till and come back when the table is next read.
-    if (!_visitRead && isBack) {
+    if (!_visit.isRead() && isBack) {
         restoreKeptLines(); // those kept at an earlier unread visit stay kept with these
         KeptDeskLines::keep(deskList, Global::getUserId(), Global::getShopId());
         if (callback)

@@ -107,7 +107,7 @@ void DeskShopCartController::crossOutDeskGoods(Callback callback, int kind)
     }
     if (!begin())
         return;
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         finish();
         whenRead([this, callback, kind] { crossOutDeskGoods(callback, kind); });
         return;
@@ -320,7 +320,7 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 
 void DeskShopCartController::cancelOrder()
 {
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         whenRead([this] { cancelOrder(); });
         return;
     }

@@ -168,7 +168,8 @@ QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderPar
 {
     QPointer<DeskShopCartController> self(this);
     const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder);
-    if (!self)
+    // Another table open by now: what was asked on the table left goes no further.
+    if (!self || result.elsewhere)
         co_return;
     // A failed save stays on the page, so nothing taken there is lost.
     if (callback)
@@ -187,9 +188,10 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
 {
     QPointer<DeskShopCartController> self(this);
     _lostBeforePost = false;
+    const DeskOrderVisit::Stamp stamp = stampOfOpen();
     // The order is written only from a cart that read it: else dishes it holds would be taken
     // for dishes deleted here.
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         ToastMan::show(Messages::text(QStringLiteral("str_table_order_unread_refused")), dialogContext.data());
         co_return SaveResult{};
     }
@@ -210,9 +212,13 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     }
     std::vector<std::pair<QPair<qint64, bool>, std::vector<DeskOrderModel>>> readOrders;
     for (const auto& read : reads) {
-        std::optional<std::vector<DeskOrderModel>> found = co_await readPreOrders(read.first, read.second);
+        const DeskOrderVisit::Stamp readStamp{stamp.serial, read.first};
+        std::optional<std::vector<DeskOrderModel>> found = co_await readPreOrders(readStamp, read.second);
         if (!self)
             co_return SaveResult{};
+        // Another table open by now: nothing is sent for this one.
+        if (!lands(stamp))
+            co_return SaveResult{false, false, false, true};
         if (!found) {
             hideLoading();
             _lostBeforePost = true;
@@ -244,6 +250,10 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     }
     if (!self)
         co_return SaveResult{};
+    // Sent for a table no longer open: its answer changes nothing on screen (a held Place order
+    // stays listed).
+    if (!lands(stamp))
+        co_return SaveResult{answer.ok(), false, answer.ok(), true};
     if (!answer.ok()) {
         hideLoading();
         _answerLost = answer.unknown();
@@ -255,7 +265,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
             QStringLiteral("下单操作成功 = ") + rk::dumpQ(answer.data.value_or(Json())));
     for (auto it = own.cbegin(); it != own.cend(); ++it)
-        _seenLines[it.key()].unite(it.value());
+        _visit.see(it.key(), it.value());
     if (isBack || !needGetDeskOrder) {
         hideLoading();
         co_return SaveResult{true, false, true};
@@ -263,16 +273,21 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     const bool read = co_await runRead(getCurDesk(), false);
     if (!self)
         co_return SaveResult{};
+    if (!lands(stamp))
+        co_return SaveResult{true, false, true, true};
     co_return SaveResult{true, read, read};
 }
 
-QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::readPreOrders(qint64 tableId,
-                                                                                              bool fictitious)
+QCoro::Task<std::optional<std::vector<DeskOrderModel>>>
+DeskShopCartController::readPreOrders(DeskOrderVisit::Stamp stamp, bool fictitious)
 {
     QPointer<DeskShopCartController> self(this);
-    Json query{{"shopId", Global::getShopId().value_or(0)}, {"tableId", tableId}, {"isFictitious", fictitious}};
+    Json query{{"shopId", Global::getShopId().value_or(0)}, {"tableId", stamp.tableId}, {"isFictitious", fictitious}};
     const deskrequests::Answer answer = co_await deskrequests::get(QStringLiteral("OrderPre/find"), query);
     if (!self)
+        co_return std::nullopt;
+    // The answer of a table left since is nobody's on screen: no toast, nothing marked.
+    if (!lands(stamp))
         co_return std::nullopt;
     if (!answer.ok()) {
         _answerLost = answer.unknown();
@@ -313,7 +328,7 @@ void DeskShopCartController::takeBooked(const std::vector<GoodsBean>& booked)
         return;
     }
     update();
-    startDetached(readKeepingUnsaved(), this, QStringLiteral("takeBooked"));
+    startDetached(readVisit(), this, QStringLiteral("takeBooked"));
 }
 
 void DeskShopCartController::getDeskOrder(const DeskModel& desk, Callback callback)
@@ -324,11 +339,20 @@ void DeskShopCartController::getDeskOrder(const DeskModel& desk, Callback callba
 QCoro::Task<> DeskShopCartController::readAndReport(DeskModel desk, Callback callback)
 {
     QPointer<DeskShopCartController> self(this);
-    const bool read = co_await runRead(std::move(desk));
-    if (!self)
+    const DeskOrderVisit::Stamp stamp = _visit.stamp(desk.id.value_or(0));
+    // The visit's first read keeps what is added meanwhile; a later one (a table moved or joined)
+    // reads the order as the server holds it.
+    bool read = false;
+    if (!_visit.isRead()) {
+        read = co_await readVisit();
+    } else {
+        read = co_await runRead(std::move(desk));
+        if (self && read && lands(stamp))
+            restoreKeptLines();
+    }
+    // Another table open by now: the callback was the one left.
+    if (!self || !lands(stamp))
         co_return;
-    if (read)
-        restoreKeptLines();
     if (callback)
         callback(read);
     // A failed read shows the table as unread, not as free.
@@ -336,24 +360,37 @@ QCoro::Task<> DeskShopCartController::readAndReport(DeskModel desk, Callback cal
         update();
 }
 
-QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
+QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show, bool keepUnsaved)
 {
     QPointer<DeskShopCartController> self(this);
     if (show)
         showLoading();
     const bool fictitious = desk.isRelation == 1;
-    std::optional<std::vector<DeskOrderModel>> orders = co_await readPreOrders(desk.id.value_or(0), fictitious);
+    const DeskOrderVisit::Stamp stamp = _visit.stamp(desk.id.value_or(0));
+    std::optional<std::vector<DeskOrderModel>> orders = co_await readPreOrders(stamp, fictitious);
     if (!self)
+        co_return false;
+    // The answer of a table left since fills no other: the overlay up now is the open table's.
+    if (!lands(stamp))
         co_return false;
     hideLoading();
     if (!orders)
         co_return false;
-    if (desk.id == getCurDesk().id)
-        _visitRead = true;
+    _visit.markRead();
+    // Taken as the answer lands: a dish added while the read was on its way is kept too.
+    std::vector<GoodsBean> unsaved = keepUnsaved ? unsavedLines() : std::vector<GoodsBean>{};
     finishPlacesRead(desk.id.value_or(0), fictitious, *orders);
-    if (orders->empty())
-        co_return true; // nothing on the server: the local groups stay
-    for (const DeskOrderModel& order : *orders)
+    applyRead(fictitious, *orders);
+    if (keepUnsaved)
+        keepLines(std::move(unsaved));
+    co_return true;
+}
+
+void DeskShopCartController::applyRead(bool fictitious, const std::vector<DeskOrderModel>& orders)
+{
+    if (orders.empty())
+        return; // nothing on the server: the local groups stay
+    for (const DeskOrderModel& order : orders)
         MLog::d(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"),
                 QStringLiteral("table %1 state %2 id %3")
                     .arg(order.tableId.value_or(0))
@@ -361,7 +398,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
                     .arg(order.id.value_or(0)));
     if (fictitious) {
         std::map<qint64, std::vector<DeskOrderModel>> byTable;
-        for (const DeskOrderModel& order : *orders)
+        for (const DeskOrderModel& order : orders)
             byTable[order.tableId.value_or(0)].push_back(order);
         for (auto& [tableId, list] : byTable)
             list = deskrequests::mergeByState(list);
@@ -371,16 +408,52 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
                                                              : std::vector<DeskOrderModel>{});
         orderGroupRelation(byTable);
         printDue();
-        co_return true;
+        return;
     }
-    const std::vector<DeskOrderModel> merged = deskrequests::mergeByState(*orders);
+    const std::vector<DeskOrderModel> merged = deskrequests::mergeByState(orders);
     if (DeskModel* current = curDesk()) {
         rememberRead(*current, merged);
         current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});
         forgetEarlierPartysUnpaid(*current);
     }
     printDue();
-    co_return true;
+}
+
+std::vector<GoodsBean> DeskShopCartController::unsavedLines() const
+{
+    std::vector<GoodsBean> unsaved;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            if (group.isDelete.value_or(-1) == -1)
+                for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                    if (!line.deskOrderId)
+                        unsaved.push_back(line);
+    return unsaved;
+}
+
+QSet<QString> DeskShopCartController::lineIdsInCart() const
+{
+    QSet<QString> inCart;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                if (line.addMaterialId)
+                    inCart.insert(*line.addMaterialId);
+    return inCart;
+}
+
+void DeskShopCartController::keepLines(std::vector<GoodsBean> unsaved)
+{
+    const QSet<QString> inCart = lineIdsInCart();
+    for (GoodsBean& line : unsaved) {
+        if (line.addMaterialId && inCart.contains(*line.addMaterialId))
+            continue;
+        for (DeskModel& desk : deskList)
+            if (desk.id == line.tableId) {
+                unOrderedGroup(desk).goods->push_back(std::move(line));
+                break;
+            }
+    }
 }
 
 void DeskShopCartController::forgetEarlierPartysUnpaid(const DeskModel& desk)
@@ -404,8 +477,13 @@ void DeskShopCartController::restoreKeptLines()
         if (kept.empty())
             continue;
         std::vector<GoodsBean>& lines = *unOrderedGroup(desk).goods;
+        // Those shown since the opening are in the cart already (or were deleted here).
         for (GoodsBean& line : kept)
-            lines.push_back(std::move(line));
+            if (!line.addMaterialId || !_visit.addedHere(*line.addMaterialId)) {
+                if (line.addMaterialId)
+                    _visit.added(*line.addMaterialId);
+                lines.push_back(std::move(line));
+            }
     }
 }
 
@@ -424,10 +502,10 @@ void DeskShopCartController::orderGroupRelation(const std::map<qint64, std::vect
 
 void DeskShopCartController::rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders)
 {
-    QSet<QString>& seen = _seenLines[desk.id.value_or(0)];
-    seen.clear();
+    QSet<QString> seen;
     for (const DeskOrderModel& order : orders)
         for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
             if (detail.addMaterialId)
                 seen.insert(*detail.addMaterialId);
+    _visit.setSeen(desk.id.value_or(0), std::move(seen));
 }

@@ -245,7 +245,7 @@ QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Atte
     printFoundPlace(cart, attempt, found);
     // The table open meanwhile shows its dishes as the back office holds them: ordered.
     if (cart && !cart->deskList.empty() && cart->placeOrderKey() == attempt.saleKey)
-        startDetached(cart->readKeepingUnsaved(), cart, QStringLiteral("readKeepingUnsaved"));
+        startDetached(cart->readVisit(), cart, QStringLiteral("readVisit"));
     co_return QString();
 }
 
@@ -315,7 +315,7 @@ void DeskShopCartController::showFoundOrdered(const postattempts::LookUp& found)
         if (!group->goods)
             group->goods = std::vector<GoodsBean>{};
         for (GoodsBean& line : ordered) {
-            _seenLines[desk.id.value_or(0)].insert(*line.addMaterialId);
+            _visit.see(desk.id.value_or(0), *line.addMaterialId);
             line.orderStatus = 0;
             line.deskOrderId = group->id;
             group->goods->push_back(std::move(line));
@@ -340,12 +340,7 @@ void DeskShopCartController::showHeldDishes()
     // A joint group's dishes were sent as each table's share; they are not put back as lines.
     if (const DeskModel* current = curDesk(); !current || current->isRelation == 1)
         return;
-    QSet<QString> inCart;
-    for (const DeskModel& desk : deskList)
-        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
-            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
-                if (line.addMaterialId)
-                    inCart.insert(*line.addMaterialId);
+    QSet<QString> inCart = lineIdsInCart();
     // The dishes of a Place order whose fate is unknown stay on the table as not yet ordered:
     // the next Place order sends them again, and the back office keeps each once by its id.
     bool shown = false;
@@ -358,7 +353,7 @@ void DeskShopCartController::showHeldDishes()
                 continue;
             // Never read here as saved: a save must not take them for dishes removed elsewhere.
             for (const QString& id : placed)
-                _seenLines[desk->id.value_or(0)].remove(id);
+                _visit.unsee(desk->id.value_or(0), id);
             for (GoodsBean line : *kept.makeOrderGoods) {
                 if (line.commodityExtraType == 2 || inCart.contains(*line.addMaterialId))
                     continue;
@@ -373,49 +368,13 @@ void DeskShopCartController::showHeldDishes()
         update();
 }
 
-QCoro::Task<> DeskShopCartController::readKeepingUnsaved()
-{
-    QPointer<DeskShopCartController> self(this);
-    // Dishes taken here and never saved are only in this cart: the read must not drop them.
-    std::vector<GoodsBean> unsaved;
-    for (const DeskModel& desk : deskList)
-        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
-            if (group.isDelete.value_or(-1) == -1)
-                for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
-                    if (!line.deskOrderId)
-                        unsaved.push_back(line);
-    const bool read = co_await runRead(getCurDesk());
-    if (!self)
-        co_return;
-    if (!read) {
-        update(); // still unread: the notice stays
-        co_return;
-    }
-    restoreKeptLines();
-    QSet<QString> onServer;
-    for (const DeskModel& desk : deskList)
-        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
-            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
-                if (line.addMaterialId)
-                    onServer.insert(*line.addMaterialId);
-    for (GoodsBean& line : unsaved) {
-        if (line.addMaterialId && onServer.contains(*line.addMaterialId))
-            continue;
-        for (DeskModel& desk : deskList)
-            if (desk.id == line.tableId) {
-                unOrderedGroup(desk).goods->push_back(std::move(line));
-                break;
-            }
-    }
-    update();
-}
-
 QCoro::Task<> DeskShopCartController::lookUpHeldPlaces()
 {
     const std::vector<postattempts::Attempt> held = heldPlaces();
     if (held.empty())
         co_return;
     QPointer<DeskShopCartController> self(this);
+    const DeskOrderVisit::Stamp stamp = stampOfOpen();
     showLoading();
     QString told;
     for (const postattempts::Attempt& attempt : held) {
@@ -426,7 +385,7 @@ QCoro::Task<> DeskShopCartController::lookUpHeldPlaces()
             printFoundPlace(self.data(), attempt, found);
         told = unknownattempts::lookUpText(attempt, found);
     }
-    if (!self)
+    if (!self || !lands(stamp))
         co_return;
     hideLoading();
     ToastMan::show(told, dialogContext.data());
@@ -436,12 +395,14 @@ void DeskShopCartController::openDeskOrder(const DeskModel& desk, Callback callb
 {
     auto open
         = [](QPointer<DeskShopCartController> self, DeskModel table, Callback done, bool andRead) -> QCoro::Task<> {
+        const DeskOrderVisit::Stamp stamp = self->stampOfOpen();
         co_await self->lookUpHeldPlaces();
-        if (!self)
+        // Left meanwhile: the table open now has its own opening.
+        if (!self || !self->lands(stamp))
             co_return;
         if (andRead) {
             co_await self->readAndReport(std::move(table), std::move(done));
-            if (self)
+            if (self && self->lands(stamp))
                 self->showHeldDishes();
             co_return;
         }
@@ -454,7 +415,7 @@ void DeskShopCartController::openDeskOrder(const DeskModel& desk, Callback callb
 
 void DeskShopCartController::placeOrder()
 {
-    if (!_visitRead) {
+    if (!_visit.isRead()) {
         whenRead([this] { placeOrder(); });
         return;
     }

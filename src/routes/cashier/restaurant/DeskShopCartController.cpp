@@ -163,6 +163,8 @@ void DeskShopCartController::addGoodsToOrderList(GoodsBean line)
     line.tableId = desk->id;
     line.tableName = desk->deskName;
     line.orderStatus = -1;
+    if (line.addMaterialId)
+        _visit.added(*line.addMaterialId);
     GoodsCommonHandler::updateGoodsTaxAmount(line);
     unOrderedGroup(*desk).goods->push_back(std::move(line));
     update();
@@ -459,9 +461,13 @@ void DeskShopCartController::openTables(std::vector<DeskModel> tables)
 {
     setCurDeskIndex(0);
     deskList = std::move(tables);
-    // A new visit: nothing is known of the order until it is read again.
-    _visitRead = false;
-    _seenLines.clear();
+    // A new visit: nothing is known of the order until it is read again, and no answer or tap
+    // of the table left acts on this one.
+    _visit.open();
+    _busy = false;
+    _answerLost = false;
+    _lostBeforePost = false;
+    showKeptLines();
     // Counted again at once: the cart page draws its counts before the table's order is read.
     update();
 }

@@ -13,6 +13,7 @@
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/cashier/restaurant/DeskOrderVisit.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/member/MemberController.h"
 
@@ -153,14 +154,24 @@ public:
                                                  QWidget* context);
 
     // --- this visit of the table ---------------------------------------------------
-    // The table's order could not be read since the table was opened: the cart shows only the
+    // The table's order has not been read since the table was opened: the cart shows only the
     // dishes added here, and nothing is written to the order until a read succeeds.
-    bool orderUnread() const { return !deskList.empty() && !_visitRead; }
+    bool orderUnread() const { return !deskList.empty() && !_visit.isRead(); }
+    // Unread, and its read on its way (or about to start): the cart says it is reading, not
+    // that the order could not be read.
+    bool orderReading() const { return orderUnread() && !_visit.readFailed(); }
+    // A tap waits for that read (the cart says so).
+    bool tapWaitsForRead() const { return orderUnread() && _visit.hasWaiting(); }
     // The notice's Read again: reads the table, keeping the dishes added here.
     void readAgain();
     // Runs next once the table's order has been read in this visit (reading it first when it
-    // has not); refuses plainly, keeping what was added, while it cannot be read.
+    // has not, or waiting for the read on its way, saying so); refuses plainly, keeping what was
+    // added, while it cannot be read. Nothing runs once another table is open.
     void whenRead(std::function<void()> next);
+    // The open table's pre-orders (the joint group's, for a group) read now for this visit,
+    // before a change that must know them (a cancel); none when the read failed (toasted) or the
+    // cashier moved on to another table meanwhile (nothing shown).
+    QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readOpenOrder();
     // A dish of a Place order whose answer was lost: its fate is unknown, so it is shown but
     // neither changed nor deleted until that order is checked. True (and says why) when any of
     // lines is one.
@@ -238,6 +249,7 @@ private:
         bool saved = false;
         bool readBack = false; // the groups were read back after the save
         bool ok = false; // what the callback is told
+        bool elsewhere = false; // another table was open when it ended: nothing on screen changed
     };
     // A save reads the server first and builds the bodies from that read and this terminal's
     // own changes; then the save, then the read-back when asked.
@@ -258,10 +270,21 @@ private:
     // The read of the table needed before writing its order: true when read in this visit or
     // read now; else the refusal is toasted.
     QCoro::Task<bool> ensureRead();
+    // The stamp of a read or save of the open table (the group's table for a joint group).
+    DeskOrderVisit::Stamp stampOfOpen() const;
+    // Whether the answer of a read or save stamped so still belongs on screen.
+    bool lands(const DeskOrderVisit::Stamp& stamp) const;
+    // Waits for the visit's read on its way: whether the order is read (false when another
+    // table opened first). A tap (waiting) has the cart say it waits.
+    QCoro::Task<bool> readUnderWay(bool waiting);
+    // The dishes this till added to the tables and kept while their order could not be read,
+    // shown again (not ordered) from the opening on; they stay kept until a read takes them.
+    void showKeptLines();
     // The kitchen tickets of what the tables' orders hold that the kitchen has not had: the
     // groups read (sentOnly: the dishes just sent, their read-back lost), each ticket naming
     // its order.
     void printDue(bool sentOnly = false);
+    void printDueOf(const std::vector<DeskModel>& desks, bool sentOnly);
     // A read of the table's pre-orders (tableId, fictitious for a joint group) that holds a held
     // Place order's dishes ordered finishes that order: its kitchen tickets print, once.
     void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders);
@@ -273,13 +296,25 @@ private:
     // Opening the table while a Place order's fate is unknown: its dishes go back into the cart
     // as not yet ordered, so the table shows them and the next Place order sends them again.
     void showHeldDishes();
-    // Reads the table again, keeping the dishes taken here that the back office never got.
-    QCoro::Task<> readKeepingUnsaved();
+    // Reads the table for this visit (one read of the visit's order at a time: while one is on
+    // its way, this waits for it), keeping the dishes taken here that the back office never got.
+    // True when read and still the open table.
+    QCoro::Task<bool> readVisit();
     // placeOrder once asked (or with nothing to ask); the tap is taken (begin) already.
     void commitPlaced();
-    QCoro::Task<bool> runRead(DeskModel desk, bool show = true);
+    // keepUnsaved: the dishes taken here and never saved stay (they are only in this cart).
+    QCoro::Task<bool> runRead(DeskModel desk, bool show = true, bool keepUnsaved = false);
+    // The read's groups put into the cart (none read: the local groups stay).
+    void applyRead(bool fictitious, const std::vector<DeskOrderModel>& orders);
+    // The lines taken here and never saved, and those of them put back after a read.
+    std::vector<GoodsBean> unsavedLines() const;
+    void keepLines(std::vector<GoodsBean> unsaved);
+    // The local ids of every line of the tables.
+    QSet<QString> lineIdsInCart() const;
     QCoro::Task<> readAndReport(DeskModel desk, Callback callback);
-    QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readPreOrders(qint64 tableId, bool fictitious);
+    // One read of a table's pre-orders for the visit of stamp: a failure is toasted only while
+    // that visit is open.
+    QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readPreOrders(DeskOrderVisit::Stamp stamp, bool fictitious);
     // True when the server's read changed the bodies.
     bool mergeWithServer(std::vector<MakeDeskOrderParam>& bodies, const std::vector<DeskOrderModel>& server) const;
     std::vector<MakeDeskOrderParam> unOrderBodies(std::vector<DeskModel>& desks);
@@ -331,16 +366,13 @@ private:
     bool _busy = false;
     // See collectsUnpaidOrder(); taken again as the cart is counted.
     bool _collectsUnpaid = false;
-    // The table's order was read since openTables() opened it (see orderUnread()).
-    bool _visitRead = true;
+    // The opening of the tables on screen: whether read, what was seen, added and placed.
+    DeskOrderVisit _visit;
     // The last save, read or status change of the table got no answer (or one that leaves its
     // fate unknown).
     bool _answerLost = false;
     // The answer lost was the table's read before a save: nothing was sent.
     bool _lostBeforePost = false;
-    // Per table id: the line ids (add-ons included) of its pre-orders at this visit's last
-    // read, so a save can tell another terminal's changes from its own.
-    QHash<qint64, QSet<QString>> _seenLines;
     QPointer<MemberController> _member;
     // The member the lines were last priced for: only a login, logout or another member
     // re-prices them.

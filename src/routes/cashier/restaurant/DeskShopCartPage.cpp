@@ -259,7 +259,7 @@ void DeskShopCartPage::refresh()
     refreshButtons();
     _unknownMark->refresh();
     _placeOrderMark->refresh();
-    _unreadNotice->setVisible(_cart->orderUnread());
+    refreshUnreadNotice();
 }
 
 #include "moc_DeskShopCartPage.cpp"

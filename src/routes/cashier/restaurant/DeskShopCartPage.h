@@ -97,6 +97,7 @@ private:
     QWidget* buildDinerBlock();
     QWidget* buildShopCartGoodsList();
     QWidget* buildUnreadNotice(QWidget* parent);
+    void refreshUnreadNotice();
     QWidget* buildShopCartBottomInfo();
     void refreshDeskName();
     void refreshDinerBlock();
@@ -148,8 +149,11 @@ private:
     UnknownAttemptMark* _unknownMark = nullptr;
     // Beside it while a Place order of the table got no answer.
     UnknownAttemptMark* _placeOrderMark = nullptr;
-    // Shown while the table's order could not be read, with its Read again button.
+    // Shown while the table's order is not read: reading it (and a tap waiting for it), or it
+    // could not be read, with its Read again button.
     QWidget* _unreadNotice = nullptr;
+    QLabel* _unreadText = nullptr;
+    QWidget* _readAgain = nullptr;
     QLabel* _discount = nullptr;
 
     QVBoxLayout* _scrollButtonsLayout = nullptr;

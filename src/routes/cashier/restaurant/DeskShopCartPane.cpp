@@ -266,22 +266,36 @@ QWidget* DeskShopCartPage::buildUnreadNotice(QWidget* parent)
         row->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(8), SizeAdapter::w(16), SizeAdapter::w(8));
         row->setSpacing(SizeAdapter::w(8));
     });
-    QLabel* said = text("tableUnreadText", 18, QColor(Theme::warning), _unreadNotice);
-    said->setWordWrap(true);
-    said->setAlignment(Qt::AlignCenter);
-    said->setText(Messages::text(QStringLiteral("str_table_order_unread")));
-    row->addWidget(said);
+    _unreadText = text("tableUnreadText", 18, QColor(Theme::warning), _unreadNotice);
+    _unreadText->setWordWrap(true);
+    _unreadText->setAlignment(Qt::AlignCenter);
+    row->addWidget(_unreadText);
     CustomTextButtonWidget again
         = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_table_read_again")), 56, 18);
     again.onPressed = [this] {
         if (_cart)
             _cart->readAgain();
     };
-    QWidget* button = again.build(_unreadNotice);
-    button->setObjectName(QStringLiteral("tableReadAgain"));
-    row->addWidget(button);
+    _readAgain = again.build(_unreadNotice);
+    _readAgain->setObjectName(QStringLiteral("tableReadAgain"));
+    row->addWidget(_readAgain);
     _unreadNotice->hide();
     return _unreadNotice;
+}
+
+void DeskShopCartPage::refreshUnreadNotice()
+{
+    const bool unread = _cart->orderUnread();
+    _unreadNotice->setVisible(unread);
+    if (!unread)
+        return;
+    // While the first read is on its way the cart is loading, not failing.
+    const bool reading = _cart->orderReading();
+    const char* key = !reading     ? "str_table_order_unread"
+        : _cart->tapWaitsForRead() ? "str_table_order_reading_wait"
+                                   : "str_table_order_reading";
+    _unreadText->setText(Messages::text(QString::fromLatin1(key)));
+    _readAgain->setVisible(!reading);
 }
 
 void DeskShopCartPage::refreshGoodsList()

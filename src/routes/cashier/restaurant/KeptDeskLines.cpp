@@ -69,6 +69,18 @@ bool KeptDeskLines::keep(const std::vector<DeskModel>& desks, std::optional<qint
 std::vector<GoodsBean> KeptDeskLines::take(const DeskModel& desk, std::optional<qint64> userId,
                                            std::optional<qint64> shopId)
 {
+    return readKept(desk, userId, shopId, true);
+}
+
+std::vector<GoodsBean> KeptDeskLines::peek(const DeskModel& desk, std::optional<qint64> userId,
+                                           std::optional<qint64> shopId)
+{
+    return readKept(desk, userId, shopId, false);
+}
+
+std::vector<GoodsBean> KeptDeskLines::readKept(const DeskModel& desk, std::optional<qint64> userId,
+                                               std::optional<qint64> shopId, bool remove)
+{
     std::vector<GoodsBean> lines;
     if (!desk.id)
         return lines;
@@ -88,7 +100,7 @@ std::vector<GoodsBean> KeptDeskLines::take(const DeskModel& desk, std::optional<
             if (std::optional<GoodsBean> read = fromJson<GoodsBean>(line))
                 lines.push_back(std::move(*read));
     }
-    if (found)
+    if (found && remove)
         storeKeptEntries(rest);
     return lines;
 }

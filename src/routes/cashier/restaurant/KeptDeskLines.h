@@ -17,4 +17,11 @@ public:
     // earlier sitting (settled and opened again since) gives nothing and is forgotten.
     static std::vector<GoodsBean> take(const DeskModel& desk, std::optional<qint64> userId,
                                        std::optional<qint64> shopId);
+    // The same lines, left in the store: a table whose order cannot be read still shows them.
+    static std::vector<GoodsBean> peek(const DeskModel& desk, std::optional<qint64> userId,
+                                       std::optional<qint64> shopId);
+
+private:
+    static std::vector<GoodsBean> readKept(const DeskModel& desk, std::optional<qint64> userId,
+                                           std::optional<qint64> shopId, bool remove);
 };
