@@ -3,12 +3,14 @@
 
 #include "routes/cashier/common/AddNewGoodsDialog.h"
 #include "routes/cashier/common/CombinedGoodsDialog.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/NativeMethodChannel.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -656,6 +658,38 @@ TEST_F(GoodsDialogsTest, NoCodeAmountAcceptsZeroAndRefusesNothing)
     dialog->confirm();
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
     EXPECT_EQ(result, QVariant(0.0));
+}
+
+// A code scanned into the no-code amount is no amount: the amount typed before it stays, the
+// dialog stays open, and one notice, kept until the cashier closes it, says the code came while
+// the amount was typed (not a quantity), however many codes come meanwhile.
+TEST_F(GoodsDialogsTest, NoCodeAmountRefusesAScanWithANoticeThatStays)
+{
+    auto* dialog = open<GoodsWithNoCodeDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<double> amount = co_await GoodsWithNoCodeDialog::show(&nav);
+        co_return amount ? QVariant(*amount) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    qint64 at = timedkeys::type(dialog->textField(), QStringLiteral("12"), 1000, timedkeys::kPersonGap);
+    at = timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), at + 2000);
+    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
+    auto* told = waitForDialog<CommonToastDialog>();
+    ASSERT_NE(told, nullptr);
+    QStringList said;
+    for (const CommonTextLabel* label : told->findChildren<CommonTextLabel*>())
+        said << label->text();
+    EXPECT_TRUE(said.contains(text("str_scan_not_taken_amount"))) << said.join('|').toStdString();
+    EXPECT_FALSE(said.contains(text("str_scan_not_taken")));
+    timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), at + 2000);
+    EXPECT_EQ(nav.findChildren<CommonToastDialog*>().size(), 1);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return !closed && nav.findChild<CommonToastDialog*>() != nullptr; }, 20));
+    QPointer<CommonToastDialog> notice(told);
+    QTest::mouseClick(told->buttons().value(0), Qt::LeftButton);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !notice || !notice->isVisible(); }));
+    dialog->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_EQ(result, QVariant(12.0));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "support/DemoOnStub.h"
 #include "utils/Clock.h"
+#include "utils/StringUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <QApplication>
@@ -107,6 +108,50 @@ TEST_F(MemberDemo, AParkedMemberComesBackByIdWithoutTheirPhone)
     // Asked by the last digits, then read whole by the phone the list gave.
     EXPECT_EQ(stub.requests(QStringLiteral("EsMember/list")).last().query.queryItemValue(QStringLiteral("key")),
               QStringLiteral("9005"));
+}
+
+// A member parked, then 55 newer members whose phones hold her last four digits: the first page
+// of the list holds none of her, and she comes back all the same. Members whose phones have 5 or
+// 8 digits, masked down to their last two, come back too, past every member ending alike.
+TEST_F(MemberDemo, AParkedMemberComesBackWhoeverSharesTheirDigitsAndWhateverTheirPhonesLength)
+{
+    // Registered before the others, so listed after them (the newest come first); never logged
+    // in this run, as after a restart.
+    const struct {
+        const char* phone;
+        const char* masked;
+    } parked[] = {{"13911119005", "139****9005"}, {"61230705", "61****05"}, {"70305", "****05"}};
+    std::vector<qint64> ids;
+    for (const auto& p : parked) {
+        call("POST", QStringLiteral("EsMember/register"), {},
+             Json{{"shopId", 101}, {"phone", p.phone}, {"name", p.phone}});
+        const Json read = call("GET", QStringLiteral("EsMember/findByPhone/101/") + QLatin1String(p.phone));
+        ASSERT_TRUE(read["data"]["id"].is_number_integer()) << read.dump();
+        ASSERT_EQ(StringUtil::maskPhone(QString::fromLatin1(p.phone)), QLatin1String(p.masked));
+        ids.push_back(read["data"]["id"].get<qint64>());
+    }
+    for (int i = 0; i < 55; ++i) {
+        const QString phone = QStringLiteral("1370%1").arg(i, 3, 10, QLatin1Char('0')) + QStringLiteral("9005");
+        const Json added = call("POST", QStringLiteral("EsMember/register"), {},
+                                Json{{"shopId", 101}, {"phone", phone.toStdString()}, {"name", "Newer"}});
+        ASSERT_EQ(added.value("code", Json()), Json(0)) << added.dump();
+    }
+
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(parked[i].masked);
+        stub.clear();
+        member->loginAgain(ids[i], QString::fromLatin1(parked[i].masked));
+        ASSERT_TRUE(testutil::waitUntil([&] { return member->loggedInId() == ids[i]; }))
+            << toasts.join(u'|').toStdString();
+        EXPECT_EQ(member->memberInfo()->phone, QString::fromLatin1(parked[i].phone));
+        // Past the first page, searched by the digits the mask shows, never the phone whole.
+        const auto asked = stub.requests(QStringLiteral("EsMember/list"));
+        ASSERT_GE(asked.size(), 2);
+        for (const BackOfficeStub::Request& r : asked)
+            EXPECT_EQ(r.query.queryItemValue(QStringLiteral("key")),
+                      QString::fromLatin1(parked[i].masked).section(QLatin1Char('*'), -1));
+    }
+    EXPECT_TRUE(toasts.filter(Messages::text(QStringLiteral("str_cxhyxxyc"))).isEmpty());
 }
 
 } // namespace

@@ -295,3 +295,59 @@ TEST_F(MemberList, PointsQueryLeavesNoOverlayWhateverTheAnswers)
         EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
     }
 }
+
+// What the field shows is what is deducted: 250 queried (2.50), then a 3 typed makes 2503, more
+// than her 1280 points: the amount queried goes and Deduction refuses the balance; back to 250, or
+// down to 25 after a new query, it asks for a query again.
+TEST_F(MemberList, PointsChangedAfterTheQueryAreNeverDeductedAsTheOldFigure)
+{
+    logIn(chen());
+    MemberPointDeductionDialog::setGoodsTotalSource([] { return 100.0; });
+    MemberPointDeductionDialog* dialog = openPoints();
+    ASSERT_NE(dialog, nullptr);
+    auto* field = child<CommonRawKeyboardTextField>(dialog, "pointDeductionField");
+    auto* amount = child<QLabel>(dialog, "pointDeductionAmount");
+    auto* keyboard = child<NumberKeyBoardWidget>(dialog, "pointDeductionKeyboard");
+    QWidget* query = child<QWidget>(dialog, "pointDeductionQuery");
+    const auto typed = [&](const char* keys) {
+        QTest::keyClicks(field, QString::fromLatin1(keys), Qt::NoModifier, 20);
+        return field->shownText();
+    };
+    ok("GET", "ActivityMemberActivity/searchPointRule", 2.5);
+    EXPECT_EQ(typed("250"), "250");
+    click(query);
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount->text() == "2.50"; }));
+
+    EXPECT_EQ(typed("3"), "2503");
+    EXPECT_EQ(amount->text(), "0.00");
+    toasts.clear();
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts, QStringList{text("str_jfyebz")});
+    EXPECT_FALSE(member->pointDeduction().has_value());
+
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->shownText(), "250");
+    toasts.clear();
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts, QStringList{text("str_points_query_again")});
+    EXPECT_FALSE(member->pointDeduction().has_value());
+
+    // Queried again, then one digit taken off: 25 is asked about again, never deducted as 250.
+    click(query);
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount->text() == "2.50" && !dialog->isShowLoading(); }));
+    QTest::keyClick(field, Qt::Key_Backspace, Qt::NoModifier, 20);
+    EXPECT_EQ(field->shownText(), "25");
+    EXPECT_EQ(amount->text(), "0.00");
+    toasts.clear();
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts, QStringList{text("str_points_query_again")});
+    EXPECT_FALSE(member->pointDeduction().has_value());
+
+    // Queried as shown, it is deducted as shown.
+    ok("GET", "ActivityMemberActivity/searchPointRule", 0.25);
+    click(query);
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount->text() == "0.25"; }));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(member->pointDeduction(), 25);
+    EXPECT_EQ(member->pointDeductionAmount(), 0.25);
+}

@@ -6,6 +6,8 @@
 #include "support/OverlayAnswers.h"
 
 #include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "models/order/OrderPaid.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
@@ -14,9 +16,11 @@
 #include "routes/order/page/OfflineOrdersPage.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
+#include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "printing/ticket/EscPosCmd.h"
 #include "utils/Clock.h"
+#include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
@@ -403,9 +407,11 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 
-    // The open order again: nothing reloads.
+    // The open order tapped again: read again (it may have been collected or returned since),
+    // in the same details page.
     click(rows().at(0));
-    EXPECT_TRUE(testutil::holdsFor([this] { return count("OrderOffline/info") == 1; }, 50));
+    EXPECT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/info") == 2; }));
+    EXPECT_EQ(nav.findChildren<OrderDetailsPage*>().size(), 1);
 }
 
 TEST_F(OrderPages, AReturnedSaleShowsItsStateAndWhatWentBack)
@@ -730,4 +736,119 @@ TEST_F(OrderPages, AReturnSettledFromTheListShowsOnTheOpenOrderAtOnce)
     EXPECT_TRUE(testutil::waitUntil([&] {
         return labelText("str_order_info_order_status").endsWith(text("str_order_status_part_returned"));
     })) << labelText("str_order_info_order_status").toStdString();
+}
+
+// An unpaid card order open beside the list, then collected elsewhere: a tap on its row, a new
+// search, a filter change and the reload after a payment each read it again, and the details
+// show what the back office now holds. Only the last read shows, whatever order answers come in.
+TEST_F(OrderPages, TheOpenOrderIsReadAgainByItsRowASearchAFilterAndAPayment)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    Json unpaid = saleOrder();
+    unpaid.erase("customerPhone");
+    unpaid["isPay"] = 0;
+    unpaid["payWay"] = 3;
+    unpaid["collection"] = 0;
+    unpaid["changes"] = 0;
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, unpaid));
+    EXPECT_TRUE(labelText("str_order_info_order_status").endsWith(text("str_weifukuan")));
+    EXPECT_TRUE(labelText("str_shishoujine2").endsWith("0.00"));
+    EXPECT_EQ(nav.findChild<QPushButton*>("orderRefundButton"), nullptr);
+
+    auto* field = find<CommonEditTextWidget>(QStringLiteral("ordersSearchField"));
+    ASSERT_NE(field, nullptr);
+    const struct {
+        const char* road;
+        std::function<void()> take;
+    } roads[] = {
+        {"its row tapped again", [&] { click(rows().at(0)); }},
+        {"a new search",
+         [&] {
+             QTest::keyClicks(field->editor(), QStringLiteral("XS"));
+             click(find("ordersSearchButton"));
+         }},
+        {"a filter changed",
+         [&] {
+             click(find("ordersTypeFilter"));
+             click(find("ordersType_1"));
+         }},
+        {"a payment", [] { OfflineOrderController::instance().increment(); }},
+    };
+    double paid = 40.0;
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        paid += 1.0;
+        Json collected = saleOrder();
+        collected.erase("customerPhone");
+        collected["payWay"] = 3;
+        collected["paidAmount"] = paid;
+        collected["collection"] = 0;
+        collected["changes"] = 0;
+        ok("GET", "OrderOffline/info", collected);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OfflineOrdersPage*>()->isShowLoading(); }));
+        r.take();
+        const QString shown = NumberUtil::money(paid);
+        ASSERT_TRUE(testutil::waitUntil([&] { return labelText("str_shishoujine2").endsWith(shown); }))
+            << labelText("str_shishoujine2").toStdString();
+        EXPECT_TRUE(labelText("str_order_info_order_status").endsWith(text("str_yifukuan")));
+        EXPECT_NE(find<QPushButton>(QStringLiteral("orderRefundButton")), nullptr);
+        // Still the one details page, the cashier's own screen not covered by a read it did not ask.
+        EXPECT_EQ(nav.findChildren<OrderDetailsPage*>().size(), 1);
+    }
+
+    // Two reads under way: the later answer shows, the earlier one coming after it is dropped.
+    auto* details = nav.findChild<OrderDetailsPage*>();
+    int asked = 0;
+    stub.on("GET", "OrderOffline/info", [&](const BackOfficeStub::Request&) {
+        Json answer = saleOrder();
+        answer.erase("customerPhone");
+        answer["paidAmount"] = ++asked == 1 ? 1.0 : 2.0;
+        BackOfficeStub::Reply reply = BackOfficeStub::Reply::envelope(answer, 0);
+        reply.delayMs = asked == 1 ? 400 : 0;
+        return reply;
+    });
+    details->readAgain(true);
+    details->readAgain(true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelText("str_shishoujine2").endsWith("2.00"); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked == 2 && stub.pending() == 0; }));
+    testutil::spin();
+    EXPECT_TRUE(labelText("str_shishoujine2").endsWith("2.00")) << labelText("str_shishoujine2").toStdString();
+}
+
+// An order answer without "isPay" is read one way everywhere: paid, as the back office books a
+// sale unless it says otherwise. Its details show it paid with what was received and offer its
+// return; only a 0 reads unpaid.
+TEST_F(OrderPages, AnOrderWithoutIsPayReadsPaidAndOffersItsReturn)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    Json order = saleOrder();
+    order.erase("customerPhone");
+    order.erase("isPay");
+    order["payWay"] = 3;
+    order["paidAmount"] = 12.5;
+    order["collection"] = 0;
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, order));
+    EXPECT_TRUE(labelText("str_order_info_order_status").endsWith(text("str_yifukuan")));
+    EXPECT_TRUE(labelText("str_shoukuan2").endsWith("12.50"));
+    EXPECT_TRUE(labelText("str_shishoujine2").endsWith("12.50"));
+    EXPECT_NE(find<QPushButton>(QStringLiteral("orderRefundButton")), nullptr);
+
+    const struct {
+        Json isPay; // null: left out
+        bool paid;
+    } readings[] = {{nullptr, true}, {1, true}, {0, false}, {true, true}, {false, false}, {"0", false}, {"1", true}};
+    for (const auto& r : readings) {
+        SCOPED_TRACE(r.isPay.dump());
+        Json record = order;
+        if (!r.isPay.is_null())
+            record["isPay"] = r.isPay;
+        EXPECT_EQ(orderpaid::isPaid(record), r.paid);
+        if (r.isPay.is_number_integer() || r.isPay.is_null()) {
+            const std::optional<OrderDetailBean> bean = fromJson<OrderDetailBean>(record);
+            ASSERT_TRUE(bean);
+            EXPECT_EQ(orderpaid::isPaid(bean->isPay), r.paid);
+            EXPECT_EQ(OrderDetailsHandler::showRefundButton(*bean), r.paid);
+            EXPECT_EQ(NumberUtil::money(OrderDetailsHandler::actualReceived(*bean)), r.paid ? "12.50" : "0.00");
+        }
+    }
 }

@@ -201,12 +201,13 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
         Json order;
         bool shown;
     };
-    // Only a paid sale goes back: a card or mobile sale saved unpaid took nothing.
+    // Only a paid sale goes back: a card or mobile sale saved unpaid took nothing. An answer with
+    // no word on it reads paid, as it shows.
     for (const Button& b : std::vector<Button>{{Json{{"isOrder", true}, {"orderType", 1}, {"isPay", 1}}, true},
                                                {Json{{"isOrder", true}, {"orderType", 8}, {"isPay", 1}}, true},
                                                {Json{{"isOrder", true}, {"orderType", 1}, {"isPay", 0}}, false},
                                                {Json{{"isOrder", true}, {"orderType", 8}, {"isPay", 0}}, false},
-                                               {Json{{"isOrder", true}, {"orderType", 1}}, false},
+                                               {Json{{"isOrder", true}, {"orderType", 1}}, true},
                                                {Json{{"isOrder", true}, {"orderType", 2}, {"isPay", 1}}, false},
                                                {Json{{"isOrder", true}, {"orderType", 11}, {"isPay", 1}}, false},
                                                {Json{{"isOrder", false}, {"orderType", 1}, {"isPay", 1}}, false}})

@@ -612,6 +612,45 @@ TEST_F(FoundSaleTest, ASaleFoundBookedTakesOnlyItsOwnMemberAlong)
     }
 }
 
+// Chen Jia's cash sale, its answer lost and left for later; she leaves and Lim Wei logs in. The
+// confirm finds her sale booked: its paper prints her masked phone and the points the back
+// office's order gives her, never Lim Wei's phone or points.
+TEST_F(FoundSaleTest, ASaleFoundBookedOnTheConfirmPrintsItsOwnMembersFigures)
+{
+    const auto logIn = [this](const char* phone, qint64 id) {
+        member->login(QString::fromLatin1(phone));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return member->isMemberLogin() && member->memberInfo() && member->memberInfo()->id == id; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(logIn("13900139000", 5001));
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+    member->logout();
+    ASSERT_NO_FATAL_FAILURE(logIn("13900139002", 5003));
+    const QString otherPoints = NumberUtil::fixed(member->memberInfo()->point, 0);
+    now += 60000;
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    printer.clear();
+    ASSERT_NO_FATAL_FAILURE(payTheCart(true));
+
+    const Json listed = bookedOfType(1).front();
+    const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(listed.value("id", qint64(0)))}};
+    const Json booked = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+    ASSERT_EQ(booked.value("memberId", Json()), Json(5001)) << booked.dump();
+    const QString printed = paper();
+    EXPECT_TRUE(printed.contains(QStringLiteral("139****9000"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("139****9002"))) << printed.toStdString();
+    QString points;
+    for (const QString& row : printed.split(QLatin1Char('\n')))
+        if (row.contains(Messages::text(QStringLiteral("str_jifenyue8"))))
+            points = row.trimmed().section(QLatin1Char(' '), -1);
+    // Her points as the back office's order gives them, or no points line.
+    const Json hers = booked.value("memberPoint", Json());
+    EXPECT_EQ(points, hers.is_number() ? NumberUtil::fixed(hers.get<double>(), 0) : QString()) << printed.toStdString();
+    EXPECT_NE(points, otherPoints) << printed.toStdString();
+    member->logout();
+}
+
 // Chen Jia at the till while goods that had no member go back: the refund is asked about in its
 // own words when its answer is lost, listed without her, and confirmed again as a refund booked
 // earlier; she stays logged in.

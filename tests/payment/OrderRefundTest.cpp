@@ -438,6 +438,22 @@ protected:
         }));
         ASSERT_TRUE(testutil::deliverPosted(2));
     }
+
+    // A new return confirmed while the one return held from before cannot be looked up: the
+    // question says nothing of the new one was sent and names the one in doubt by its order,
+    // amount and time. Answered Later.
+    void askedAboutTheEarlierReturn(const QString& orderNo, const QString& amount)
+    {
+        const std::vector<postattempts::Attempt> held = postattempts::unknownHere();
+        ASSERT_EQ(held.size(), 1u);
+        ShowAlertDialog* asked = notConfirmedDialog();
+        ASSERT_NE(asked, nullptr) << toasts.join(u'|').toStdString();
+        const QString earlier = Messages::text(QStringLiteral("str_refund_earlier_not_confirmed_check"),
+                                               {orderNo, amount, held.front().time});
+        EXPECT_TRUE(questionTexts(asked).contains(earlier)) << questionTexts(asked).join(u'|').toStdString();
+        EXPECT_FALSE(questionTexts(asked).contains(text("str_refund_not_confirmed_check")));
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+    }
 };
 
 class OrderRefundRoads : public OrdersTabRefundTest {
@@ -1348,10 +1364,11 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
             ASSERT_NO_FATAL_FAILURE(askedInRefundWords());
             EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
             if (c.answer == Answer::lostAfterBooking) {
-                // The look-up fails: asked again, still nothing paid out, nothing printed.
+                // The look-up fails: asked again about the return in doubt, which it names, saying
+                // nothing new was sent; still nothing paid out, nothing printed.
                 lookUpFails = true;
                 ASSERT_NO_FATAL_FAILURE(refundWhole());
-                ASSERT_NO_FATAL_FAILURE(askedInRefundWords());
+                ASSERT_NO_FATAL_FAILURE(askedAboutTheEarlierReturn(QString::fromStdString(orderNo), "¥22.00"));
                 lookUpFails = false;
             }
             ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
@@ -1402,6 +1419,79 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
         nav.pop();
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<OrderPage*>(); }));
     }
+    member->logout();
+}
+
+// Chen Jia's combined sale (12.00 stored value, 10.00 cash) refunded whole while she is at the
+// till; the answer is lost after the demo booked it: Later. The next confirm while the look-up
+// fails sends nothing and names the return in doubt; the one after finds it booked earlier, and
+// the member bar shows the balance the demo now holds, not the one before the refund.
+TEST_F(DemoOrdersTabRefund, ARefundFoundBookedEarlierReadsItsMemberAgainAndAFailedLookUpSendsNothing)
+{
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
+    bool lose = false;
+    bool lookUpFails = false;
+    int posted = 0;
+    DemoBackOffice* server = demo.get();
+    stub.on("POST", "OrderOffline/refund", [&, server](const BackOfficeStub::Request& r) {
+        ++posted;
+        BackOfficeStub::Reply reply = demoReplyTo(server, r);
+        reply.dropConnection = std::exchange(lose, false);
+        return reply;
+    });
+    stub.on("GET", "OrderOffline/appList", [&, server](const BackOfficeStub::Request& r) {
+        if (lookUpFails && r.query.queryItemValue(QStringLiteral("orderType")) == QStringLiteral("2"))
+            return BackOfficeStub::Reply::envelope(nullptr, 500, QStringLiteral("busy"));
+        return demoReplyTo(server, r);
+    });
+    const auto heldByDemo = [&] {
+        const Json m = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token)
+                           .body["data"];
+        return SettlementController::centsOf(m.value("balance", 0.0));
+    };
+    const Json saved
+        = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, combinedSaleBody(1, "09:50:00"), token).body;
+    ASSERT_EQ(saved["code"], 0) << saved.dump();
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->loggedInId() == 5001; }));
+    const QString orderNo = QString::fromStdString(saved["data"]["orderNo"].get<std::string>());
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(orderNo));
+    const auto refundWhole = [&] {
+        ASSERT_NO_FATAL_FAILURE(openRefund());
+        ShowAlertDialog* confirm = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (confirm = nav.findChild<ShowAlertDialog*>()) != nullptr; }));
+        click(confirm->buttons().at(1));
+    };
+    const qint64 before = heldByDemo();
+    lose = true;
+    ASSERT_NO_FATAL_FAILURE(refundWhole());
+    ShowAlertDialog* asked = notConfirmedDialog();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(questionTexts(asked).contains(text("str_refund_not_confirmed_check")));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    ASSERT_EQ(heldByDemo(), before + 1200);
+    EXPECT_EQ(SettlementController::centsOf(member->memberInfo()->balance), before);
+
+    lookUpFails = true;
+    ASSERT_NO_FATAL_FAILURE(refundWhole());
+    ASSERT_NO_FATAL_FAILURE(askedAboutTheEarlierReturn(orderNo, QStringLiteral("¥22.00")));
+    lookUpFails = false;
+    EXPECT_EQ(posted, 1);
+
+    ASSERT_NO_FATAL_FAILURE(refundWhole());
+    ShowAlertDialog* note = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (note = nav.findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"))) != nullptr;
+    })) << toasts.join(u'|').toStdString();
+    click(note->buttons().value(0));
+    EXPECT_EQ(posted, 1);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return SettlementController::centsOf(member->memberInfo()->balance) == before + 1200;
+    })) << NumberUtil::money(member->memberInfo()->balance).toStdString();
+    EXPECT_EQ(member->loggedInId(), 5001);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
     member->logout();
 }
 

@@ -439,6 +439,9 @@ TEST_F(ReceiptFigures, NonCashSalesReceiveWhatTheyChargeWithNoChange)
         context.paymentMode = mode;
         Json saved = save(*body);
         saved["isOrder"] = true;
+        // Paid, as the order reads once its card or mobile payment is confirmed (one saved and
+        // never confirmed reprints as unpaid).
+        saved["isPay"] = 1;
         const std::optional<OrderDetailBean> detail = fromJson<OrderDetailBean>(saved);
         ASSERT_TRUE(detail) << saved.dump();
         const TicketPrintParam reprinted = mode == PaymentMode::signBill

@@ -204,6 +204,41 @@ TEST_F(UnpaidOrderTest, AParkedSaleWithAnUnpaidOrderIsDeletedOnlyAfterAQuestionN
     EXPECT_EQ(stockOf(1011), stock - 1);
 }
 
+// The goods of an order saved unpaid were never paid for: a return of them reaching the payment
+// handler (whatever road opened it) is refused naming that order; nothing is posted, printed or
+// paid out, the goods stay in the cart and the order stays to be collected.
+TEST_F(UnpaidOrderTest, NoMoneyIsPaidBackForTheGoodsOfAnOrderSavedUnpaid)
+{
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString sale = cart.saleKey();
+    const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(sale);
+    ASSERT_TRUE(unpaid.has_value());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const QByteArray printedBefore = printer.allBytes();
+
+    SettleInfoParam order;
+    order.orderType = OrderType::refundByGoods;
+    order.saleKey = sale;
+    order.refundAmount = cart.getOrderPaidAmount();
+    order.goodsBeans = cart.findSettleGoodsList();
+    open(order);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    toasts.clear();
+    payWith("payMode_cash");
+
+    const QString refused = unpaidorders::namedIn("str_unpaid_order_no_return", *unpaid);
+    EXPECT_TRUE(refused.contains(unpaid->order.orderNo.value_or(QStringLiteral("?"))));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(refused); })) << toasts.join('|').toStdString();
+    EXPECT_TRUE(bookedOfType(2).empty());
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+    EXPECT_TRUE(unpaidorders::of(sale).has_value());
+    EXPECT_EQ(theOrder().value("isPay", Json()), Json(0));
+    EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(printer.allBytes(), printedBefore);
+    EXPECT_EQ(nav.findChild<RefundSuccessDialog*>(), nullptr);
+}
+
 TEST_F(UnpaidOrderTest, TheUnpaidOrdersKeptHoldNoFullPhone)
 {
     member->login(QStringLiteral("13900139000"));

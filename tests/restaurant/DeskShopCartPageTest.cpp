@@ -3,6 +3,7 @@
 // keypad, the joint-group grid, the goods blocks and rows, the pane's totals and the
 // operation buttons' rules; screenshots of a single table and a joint group.
 #include "RestaurantFixture.h"
+#include "support/TimedKeys.h"
 
 #include "support/OverlayAnswers.h"
 
@@ -10,6 +11,7 @@
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/restaurant/DeskGrideWidget.h"
 #include "routes/cashier/restaurant/DeskNumKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -311,6 +313,31 @@ TEST_F(DeskShopCartPageTest, TheScannerFieldListensOnlyOnTheRestaurantTab)
     EXPECT_FALSE(page->scanFieldController()->enabled);
     home.onResume();
     EXPECT_TRUE(page->scanFieldController()->enabled);
+}
+
+// A table rings no code: one scanned on its page with no editor open is answered by one notice
+// that stays until it is closed, however many codes come meanwhile, never dropped unseen.
+TEST_F(DeskShopCartPageTest, AScanAtATableIsAnsweredByANoticeThatStays)
+{
+    DeskModel desk = table(101, "A01");
+    desk.dinersNum = 2;
+    single(desk);
+    open();
+    auto* field = page->findChild<QWidget*>(QStringLiteral("tableScanField"));
+    ASSERT_NE(field, nullptr);
+    const qint64 at = timedkeys::scan(field, QStringLiteral("6901234560077"), 1000);
+    CommonToastDialog* told = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (told = nav.findChild<CommonToastDialog*>()) != nullptr; }));
+    QStringList said;
+    for (const CommonTextLabel* label : told->findChildren<CommonTextLabel*>())
+        said << label->text();
+    EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_scan_not_at_table")))) << said.join('|').toStdString();
+    timedkeys::scan(field, QStringLiteral("6901234560077"), at + 2000);
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChildren<CommonToastDialog*>().size() == 1; }, 20));
+    QPointer<CommonToastDialog> notice(told);
+    ASSERT_TRUE(testutil::waitUntil([&] { return told->isBuildFinish(); }));
+    QTest::mouseClick(told->buttons().value(0), Qt::LeftButton);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !notice || !notice->isVisible(); }));
 }
 
 TEST_F(DeskShopCartPageTest, TheGridOfAJointGroupSwitchesTables)

@@ -103,6 +103,16 @@ protected:
         EXPECT_EQ(inCents(body->totalPrice) - off, inCents(body->paidAmount)) << where << " posted";
         EXPECT_EQ(inCents(body->collection), inCents(body->paidAmount)) << where << " posted collection";
         EXPECT_EQ(inCents(body->changes), 0) << where << " posted change";
+        // Without taxes or a fee the posted lines add up to what was paid, to the cent.
+        if (inCents(body->rateAmount) == 0 && inCents(body->commission) == 0) {
+            qint64 lines = 0;
+            for (const OrderGoodsInfoBean& line : body->detailList.value_or(std::vector<OrderGoodsInfoBean>{})) {
+                EXPECT_EQ(inCents(line.totalPrice), inCents(line.sumPrice)) << where;
+                EXPECT_GE(inCents(line.sumPrice), 0) << where;
+                lines += inCents(line.sumPrice);
+            }
+            EXPECT_EQ(lines, inCents(body->paidAmount)) << where << " posted lines";
+        }
     }
 };
 
@@ -522,6 +532,35 @@ TEST_F(SettlementFiguresTest, CardAndMobileCheckTheAmountToPayOnly)
         toasts.clear();
         EXPECT_TRUE(c.checkCanSettle()) << toasts.join('|').toStdString();
     }
+}
+
+// 41.27 reduced by 1.50 to 39.77: each line's share rounds to the cent, and the last line takes
+// what the others leave, so the lines posted read 39.77 and not a cent more or less.
+TEST_F(SettlementFiguresTest, AReducedSalesLinesAddUpToWhatWasPaid)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    SettlementController c(sale({line(1, 20.22, 1), line(2, 19.94, 1), line(3, 1.11, 1)}));
+    c.init(&nav);
+    EXPECT_EQ(inCents(c.paidAmount), 4127);
+    c.wholeOrderReduceAmount = 1.50;
+    c.updateSettlementInfo();
+    EXPECT_EQ(inCents(c.paidAmount), 3977);
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->detailList.value_or(std::vector<OrderGoodsInfoBean>{}).size(), 3u);
+    const std::vector<OrderGoodsInfoBean>& lines = *body->detailList;
+    qint64 sum = 0;
+    for (const OrderGoodsInfoBean& l : lines) {
+        sum += inCents(l.sumPrice);
+        // Each line's unit price times its count is its amount.
+        EXPECT_EQ(inCents(ArithmeticComputor::multiply(l.averagePrice.value_or(0), l.count.value_or(0), 2)),
+                  inCents(l.sumPrice));
+    }
+    EXPECT_EQ(sum, 3977);
+    // Each rounded alone they read 19.49 + 19.22 + 1.07 = 39.78: the last line takes 1.06.
+    EXPECT_EQ(inCents(lines[0].sumPrice), 1949);
+    EXPECT_EQ(inCents(lines[1].sumPrice), 1922);
+    EXPECT_EQ(inCents(lines[2].sumPrice), 106);
 }
 
 } // namespace

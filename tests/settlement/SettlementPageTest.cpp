@@ -480,6 +480,92 @@ TEST_F(SettlementPageTest, TheReductionBadgeReadsWholeOnItsOwnGround)
     EXPECT_EQ(badge->parentWidget()->visibleRegion().boundingRect().size(), badge->parentWidget()->size());
 }
 
+// The received amount tapped again while it has the focus: the next key starts a new figure, on
+// the keyboard and the keypad alike; "40" over "30" is 40 received and 15.00 change, never 3040.
+TEST_F(SettlementPageTest, TheReceivedAmountTappedAgainTakesANewFigure)
+{
+    for (const bool onKeypad : {false, true}) {
+        SCOPED_TRACE(onKeypad ? "keypad" : "keyboard");
+        SettleCommonPage* amounts = open(sale({line(1, 25, 1)}));
+        ASSERT_NE(amounts, nullptr);
+        SettleTextFieldController* received = amounts->collectionField();
+        ASSERT_TRUE(testutil::waitUntil([&] { return received->hasFocus(); }));
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_NE(field, nullptr);
+        timedkeys::type(field, QStringLiteral("30"), 1000, timedkeys::kPersonGap);
+        ASSERT_EQ(received->text(), QStringLiteral("30"));
+        focus("settleCollectionField", received);
+        if (onKeypad)
+            keypad(QStringLiteral("40"));
+        else
+            timedkeys::type(field, QStringLiteral("40"), 3000, timedkeys::kPersonGap);
+        EXPECT_EQ(received->text(), QStringLiteral("40"));
+        EXPECT_EQ(shown("settleSideAmount"), QStringLiteral("¥15.00"));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    }
+}
+
+// A scanner's code typed into an amount field (the received amount, the reduction, the discount)
+// is never that amount: the field shows what it did before the code, the amount to pay is as it
+// was, nothing is handed to payment, and one notice that stays until closed says the code was
+// not taken, however many codes come meanwhile. Once it is closed the field has the keys again,
+// and a person's first key types a new figure.
+TEST_F(SettlementPageTest, AScanIntoAnAmountFieldIsNeverAnAmount)
+{
+    struct Case {
+        const char* name;
+        const char* field; // tapped first; none: the received amount focused as the page opens
+        const char* typed; // by a person before the code
+        const char* kept; // the field's text after the code
+        const char* paid;
+    };
+    const Case cases[] = {
+        {"received as the page opens", nullptr, "", "25.00", "¥25.00"},
+        {"received typed first", nullptr, "30", "30", "¥25.00"},
+        {"reduction", "settleReduceField", "2", "2", "¥23.00"},
+        {"discount", "settleDiscountField", "", "0", "¥25.00"},
+    };
+    config().isDiscount = true;
+    const QString notTaken = text("str_scan_not_settled");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettleCommonPage* amounts = open(sale({line(1, 25, 1)}));
+        ASSERT_NE(amounts, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+        SettleTextFieldController* target = amounts->collectionField();
+        if (c.field == QByteArray("settleReduceField"))
+            target = amounts->reduceField();
+        else if (c.field == QByteArray("settleDiscountField"))
+            target = amounts->discountField();
+        if (c.field)
+            focus(c.field, target);
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_NE(field, nullptr);
+        qint64 at = timedkeys::type(field, QString::fromLatin1(c.typed), 1000, timedkeys::kPersonGap);
+        at = timedkeys::scan(field, QStringLiteral("6901234560077"), at + 2000);
+        EXPECT_EQ(target->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(shown("settlePaidAmount"), QString::fromUtf8(c.paid));
+        CommonToastDialog* told = notice();
+        ASSERT_NE(told, nullptr);
+        QStringList said;
+        for (const CommonTextLabel* label : told->findChildren<CommonTextLabel*>())
+            said << label->text();
+        EXPECT_TRUE(said.contains(notTaken)) << said.join('|').toStdString();
+        at = timedkeys::scan(field, QStringLiteral("6901234560077"), at + 2000);
+        EXPECT_EQ(target->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(nav.findChildren<CommonToastDialog*>().size(), 1);
+        EXPECT_TRUE(attempts.empty());
+        click(told->buttons().value(0));
+        ASSERT_TRUE(dialogsGone());
+        timedkeys::type(field, QStringLiteral("5"), at + 2000, timedkeys::kPersonGap);
+        EXPECT_TRUE(testutil::waitUntil([&] { return target->hasFocus(); }));
+        EXPECT_EQ(target->text(), QStringLiteral("5"));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    }
+}
+
 TEST_F(SettlementPageTest, DiscountAndReductionExcludeEachOther)
 {
     struct Case {

@@ -279,3 +279,57 @@ TEST_F(MemberPricesWalk, AfterPointsAtATableTheQuickKeyTendersAtOnce)
 }
 
 } // namespace
+
+// Chen Jia (1280 points) at the retail tab with an Americano: 250 typed and queried (2.50), then a
+// 3 typed makes 2503, more than she holds: the amount queried goes and Deduction refuses it.
+// Back to 250 it wants a Query again; queried, Deduction takes 250 points (2.50), and the demo
+// saves the sale with those points: 16.00 at her price less 2.50.
+TEST_F(MemberPricesWalk, ThePointsFieldShowsWhatIsDeducted)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+    auto* card = dialog<MemberInfoDialog>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("memberInfoPointDeduction"));
+    auto* points = dialog<MemberPointDeductionDialog>();
+    ASSERT_NE(points, nullptr);
+    auto* field = points->findChild<QWidget*>(QStringLiteral("pointDeductionField"));
+    auto* keys = points->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+    ASSERT_TRUE(field && keys);
+    const auto query = [&](const char* amount) {
+        ASSERT_NO_FATAL_FAILURE(tap("pointDeductionQuery"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shownText("pointDeductionAmount") == QLatin1String(amount); }))
+            << shownText("pointDeductionAmount").toStdString();
+    };
+    QTest::keyClicks(field, QStringLiteral("250"), Qt::NoModifier, 20);
+    ASSERT_NO_FATAL_FAILURE(query("2.50"));
+    QTest::keyClicks(field, QStringLiteral("3"), Qt::NoModifier, 20);
+    EXPECT_EQ(shownText("pointDeductionAmount"), QStringLiteral("0.00"));
+    toasts.clear();
+    click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts, QStringList{Messages::text(QStringLiteral("str_jfyebz"))});
+    QTest::keyClick(field, Qt::Key_Backspace, Qt::NoModifier, 20);
+    click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts.last(), Messages::text(QStringLiteral("str_points_query_again")));
+    EXPECT_FALSE(MemberController::current()->pointDeduction().has_value());
+    ASSERT_NO_FATAL_FAILURE(query("2.50"));
+    click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberPointDeductionDialog*>() == nullptr; }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(MemberController::current()->pointDeduction(), 250);
+    if (auto* still = window->findChild<MemberInfoDialog*>()) {
+        ASSERT_NO_FATAL_FAILURE(closeDialog(still));
+    }
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    Json sale;
+    ASSERT_NO_FATAL_FAILURE(payTheSale(sale));
+    EXPECT_EQ(NumberUtil::money(sale.value("pointDeductionAmount", 0.0)), QStringLiteral("2.50")) << sale.dump();
+    EXPECT_EQ(sale.value("pointDeduction", Json()), Json(250)) << sale.dump();
+    EXPECT_EQ(NumberUtil::money(sale.value("paidAmount", 0.0)), QStringLiteral("13.50")) << sale.dump();
+}

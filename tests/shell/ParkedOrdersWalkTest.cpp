@@ -364,3 +364,62 @@ TEST_F(ParkedOrdersWalk, ASaleParkedAtExpiryKeepsItsMemberWithoutTheirPhone)
     EXPECT_EQ(member->memberInfo()->name, QStringLiteral("Chen Jia"));
     EXPECT_TRUE(DataBaseManager::getInstance().hangOrderBox().values().empty());
 }
+
+// Sales parked with a member in an earlier run of the till (kept by id, the phone masked), then 55
+// members registered since whose phones hold the same last digits: taken up under Order pickup,
+// each sale comes back with its own member logged in, the one whose phone has eleven digits as
+// the one whose eight digits were masked down to two at each end.
+TEST_F(ParkedOrdersWalk, AParkedMemberComesBackAfterARestartWhoeverSharesTheirDigits)
+{
+    HomePage* home = nullptr;
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const auto registered = [&](const QString& phone) {
+        demo->answer("POST", QStringLiteral("EsMember/register"), {},
+                     Json{{"shopId", 101}, {"phone", phone.toStdString()}, {"name", "Member " + phone.toStdString()}},
+                     token);
+        return demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/") + phone, {}, Json(), token)
+            .body["data"]
+            .value("id", qint64(0));
+    };
+    const QString phones[] = {QStringLiteral("13911119005"), QStringLiteral("61239005")};
+    std::vector<qint64> ids;
+    for (const QString& phone : phones)
+        ids.push_back(registered(phone));
+    for (int i = 0; i < 55; ++i)
+        ASSERT_NE(registered(QStringLiteral("1370%1").arg(i, 3, 10, QLatin1Char('0')) + QStringLiteral("9005")), 0);
+
+    ShopCartForRetailController* cart = retail->shopCartController();
+    MemberController* member = MemberController::current();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(phones[i].toStdString());
+        ASSERT_NE(ids[i], 0);
+        // Kept as a parked sale of the run before: her id and her phone, which the store masks.
+        type(retail, QStringLiteral("6901234560077"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+        HangOrderCart kept;
+        kept.lines = cart->goodsList;
+        kept.memberPhone = phones[i];
+        kept.memberId = ids[i];
+        ASSERT_TRUE(HangOrderService().hangOrder(kept));
+        cart->clean();
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && parkedBadge(retail) == QStringLiteral("1"); }));
+
+        click(parkTile(retail));
+        auto* parked = dialog<HangOrderDialog>();
+        ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+        QWidget* card = nullptr;
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return (card = parked->findChild<QWidget*>(QStringLiteral("hangOrderCard"))); }));
+        click(card);
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return member->loggedInId() == ids[i]; }))
+            << toasts.join('|').toStdString();
+        EXPECT_EQ(member->memberInfo()->phone, phones[i]);
+        EXPECT_FALSE(toasts.contains(Messages::text(QStringLiteral("str_cxhyxxyc"))));
+        cart->clean();
+        member->logout();
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && allAnswered(); }));
+    }
+}

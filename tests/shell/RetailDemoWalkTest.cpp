@@ -25,6 +25,7 @@
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
@@ -489,6 +490,12 @@ TEST_F(RetailDemoWalk, AQuantityAndAReductionTypedOnTheKeyboardAreWhatThePersonT
         counts[line.value("name", std::string())] += line.value("count", 0.0);
     EXPECT_DOUBLE_EQ(counts["Americano"], 12.0) << sale.dump();
     EXPECT_DOUBLE_EQ(counts["Sparkling water"], 1.0) << sale.dump();
+    // The reduction shared to the cent: the saved lines and the water's tax on top add up to what
+    // was paid.
+    double lines = sale.value("rateAmount", 0.0);
+    for (const Json& line : sale["detailList"])
+        lines = ArithmeticComputor::add(lines, line.value("totalPrice", 0.0));
+    EXPECT_EQ(NumberUtil::money(lines), NumberUtil::money(sale.value("paidAmount", 0.0))) << sale.dump();
 }
 
 // A code scanned while the goods line editor is open is never lost: with the editor alone,

@@ -1,10 +1,12 @@
 // What a cashier types on the till's keyboard reaches the screen, walked on the demo: a received
 // amount in the second shop, typed on the main row or the number pad, is what the receipt and
-// the saved order say; the no-code amount takes the keyboard as it opens and Enter confirms it.
+// the saved order say, and a code scanned into it never is; the no-code amount takes the
+// keyboard as it opens and Enter confirms it.
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
 #include "common/Global.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/RetailPage.h"
@@ -16,6 +18,7 @@
 #include "routes/main/HomePage.h"
 #include "support/TimedKeys.h"
 #include "utils/NumberUtil.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QApplication>
@@ -123,6 +126,61 @@ TEST_F(TypedAmountsWalk, ReceivedTypedInTheSecondShopIsWhatThePersonTyped)
         EXPECT_EQ(moneyIn(sale, "changes"), QStringLiteral("5.00")) << sale.dump();
         ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
     }
+}
+
+// An Americano of 18.00 in cash: "30" typed into the received amount, the field tapped again and
+// "40" typed is 40 received (never 3040); a code scanned into it meanwhile is refused with a
+// notice kept until closed and changes nothing. The success card, the receipt and the demo's
+// saved order read 40.00 received and 22.00 change.
+TEST_F(TypedAmountsWalk, TheReceivedAmountIsWhatThePersonTypedNeverAScan)
+{
+    RetailPage* retail = reachRetail(0);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settle = dialog<SettlementMainPage>();
+    ASSERT_NE(settle, nullptr);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settle->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    ASSERT_TRUE(allAnswered());
+    auto* amounts = settle->findChild<SettleCommonPage*>();
+    ASSERT_NE(amounts, nullptr);
+    SettleTextFieldController* received = amounts->collectionField();
+    ASSERT_TRUE(testutil::waitUntil([&] { return received->hasFocus(); }));
+    QWidget* field = settle->findChild<QWidget*>(QStringLiteral("settleCollectionField"));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    qint64 at = timedkeys::type(field, QStringLiteral("30"), 1000, timedkeys::kPersonGap);
+    click(field);
+    at = timedkeys::type(field, QStringLiteral("40"), at + 2000, timedkeys::kPersonGap);
+    EXPECT_EQ(received->text(), QStringLiteral("40"));
+    timedkeys::scan(field, QStringLiteral("6901234560077"), at + 2000);
+    EXPECT_EQ(received->text(), QStringLiteral("40"));
+    auto* notice = dialog<CommonToastDialog>();
+    ASSERT_NE(notice, nullptr);
+    QStringList said;
+    for (const CommonTextLabel* line : notice->findChildren<CommonTextLabel*>())
+        said << line->text();
+    EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_scan_not_settled")))) << said.join('|').toStdString();
+    QPointer<CommonToastDialog> closing(notice);
+    click(notice->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+
+    receipt.clear();
+    click(settle->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* change = success->findChild<QLabel*>(QStringLiteral("changeAmount"));
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(change->text().endsWith(QStringLiteral("22.00"))) << change->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString paper = escpostext::render(receipt.allBytes());
+    EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), QStringLiteral("40.00")) << paper.toStdString();
+    EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), QStringLiteral("22.00")) << paper.toStdString();
+    const Json sale = newestOrder();
+    EXPECT_EQ(moneyIn(sale, "collection"), QStringLiteral("40.00")) << sale.dump();
+    EXPECT_EQ(moneyIn(sale, "changes"), QStringLiteral("22.00")) << sale.dump();
 }
 
 // The no-code tile's amount takes the keyboard as it opens: "12.5" typed at a person's pace and

@@ -39,6 +39,32 @@ protected:
         SpeechTtsManager::_getInstance().setEngineFactory({});
     }
 
+    // The till reached, an Americano scanned and paid by card with the first bank, the card never
+    // confirmed: saved unpaid, and the settlement left by a tap beside it.
+    struct UnpaidSale {
+        HomePage* home = nullptr;
+        RetailPage* retail = nullptr;
+        Json byCard; // the order as the demo holds it
+        QString orderNo;
+    };
+    void saveAnAmericanoUnpaid(UnpaidSale& sale)
+    {
+        sale.home = reachActiveHomeShell();
+        ASSERT_NE(sale.home, nullptr) << toasts.join('|').toStdString();
+        sale.retail = qobject_cast<RetailPage*>(sale.home->page(RetailPage::kHomeIndex));
+        ASSERT_NE(sale.retail, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scanGoods(sale.retail, "6901234560077"));
+        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+        sale.byCard = newestOrder();
+        ASSERT_EQ(sale.byCard.value("isPay", Json()), Json(0)) << sale.byCard.dump();
+        sale.orderNo = QString::fromStdString(sale.byCard.value("orderNo", std::string()));
+        QPointer<SettlementMainPage> leaving(settlement);
+        QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    }
+
     // The customer takes a water instead: scanned, then the Americano's row deleted.
     void swapTheAmericanoForAWater(RetailPage* retail)
     {
@@ -52,40 +78,18 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
     }
 
-    // The number of another sale the demo holds than the one numbered so.
-    std::string anotherSale(const QString& than) const
-    {
-        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-        const Json rows
-            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), {}, Json(), token).body["data"]["content"];
-        for (const Json& row : rows)
-            if (row.value("isOrder", Json()) == true && row.value("orderNo", std::string()) != than.toStdString())
-                return row.value("orderNo", std::string());
-        return {};
-    }
-
     QStringList spoken;
 };
 
 TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOnIt)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
-    ShopCartForRetailController* cart = retail->shopCartController();
-
     // An Americano by card with the first bank: saved unpaid, then the customer hesitates.
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
-    const Json byCard = newestOrder();
-    ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
-    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
-    QPointer<SettlementMainPage> leaving(settlement);
-    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    RetailPage* retail = unpaid.retail;
+    ShopCartForRetailController* cart = retail->shopCartController();
+    const Json& byCard = unpaid.byCard;
+    const QString& orderNo = unpaid.orderNo;
 
     // Empty product: the cashier reads which order stays unpaid, and keeps the sale.
     ASSERT_NO_FATAL_FAILURE(tap("tileClean"));
@@ -102,7 +106,7 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     // A water instead, paid in cash.
     ASSERT_NO_FATAL_FAILURE(swapTheAmericanoForAWater(retail));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    settlement = dialog<SettlementMainPage>();
+    auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
@@ -124,19 +128,11 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
 // sale of its own.
 TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrder)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    RetailPage* retail = unpaid.retail;
     ShopCartForRetailController* cart = retail->shopCartController();
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
-    const Json byCard = newestOrder();
-    QPointer<SettlementMainPage> leaving(settlement);
-    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    const Json& byCard = unpaid.byCard;
     const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
     const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(byCard.value("id", qint64(0)))}};
     ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, Json(), token).status,
@@ -148,7 +144,7 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
 
     ASSERT_NO_FATAL_FAILURE(swapTheAmericanoForAWater(retail));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    settlement = dialog<SettlementMainPage>();
+    auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NE(settlement, nullptr);
     if (!SettlementController::enablePrintTicketSwitch())
         click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
@@ -191,26 +187,45 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
     EXPECT_EQ(NumberUtil::money(water.value("paidAmount", 0.0)), QStringLiteral("2.00")) << water.dump();
 }
 
+// The customer steps back after her card order was saved unpaid, and the cashier taps Returns
+// for the Americano still in the cart: refused, naming the order; no settlement opens, nothing
+// is paid out or printed, the Americano stays and the order stays to be collected.
+TEST_F(UnpaidOrderWalk, ReturnsRefusesTheGoodsOfAnUnpaidOrderAndNamesIt)
+{
+    PrinterConfigurationHandler::saveConfiguration(loopbackPrinter(QStringLiteral("receipt")));
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    ShopCartForRetailController* cart = unpaid.retail->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const int jobs = receipt.connectionCount();
+
+    toasts.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("tileReturns"));
+    const QString amount = NumberUtil::money(unpaid.byCard.value("paidAmount", 0.0), Constant::rmb_sysbol());
+    const QString refused = Messages::text(QStringLiteral("str_unpaid_order_no_return"), {unpaid.orderNo, amount});
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(refused); })) << toasts.join('|').toStdString();
+    EXPECT_EQ(window->findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_TRUE(demo->savedRefunds().empty());
+    EXPECT_EQ(newestOrder().value("isPay", Json()), Json(0));
+    EXPECT_TRUE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+    EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(receipt.connectionCount(), jobs);
+}
+
 // An Americano by card, saved unpaid (received 0.00): the orders tab reads it unpaid and offers
 // no return of it, and the demo refuses one sent all the same, in plain words. Collected in cash
-// afterwards on its own number, the order is paid, nothing of it returned, and it offers its
-// return; the demo holds no return of it.
+// afterwards on its own number, the order is paid, nothing of it returned, and its details,
+// still open on the orders tab, read it again by themselves and offer its return; the demo holds
+// no return of it.
 TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
-    const Json byCard = newestOrder();
-    ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
-    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
-    QPointer<SettlementMainPage> leaving(settlement);
-    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    HomePage* home = unpaid.home;
+    RetailPage* retail = unpaid.retail;
+    const Json& byCard = unpaid.byCard;
+    const QString& orderNo = unpaid.orderNo;
 
     // Unpaid on the orders tab: no Returns.
     ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
@@ -248,11 +263,45 @@ TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
     for (const Json& refund : demo->savedRefunds())
         EXPECT_NE(refund.value("originalOrderNo", std::string()), orderNo.toStdString()) << refund.dump();
 
-    // Paid, it offers its return (read afresh: another order opened first, as the list opens
-    // again only an order that is not open).
-    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, QString::fromStdString(anotherSale(orderNo))));
-    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(home, orderNo));
-    EXPECT_NE(shown(QStringLiteral("orderRefundButton")), nullptr);
+    // Back on the orders tab, its details still open read it again by themselves: paid, with
+    // what was received, and its return offered, with no tap.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* paid = qobject_cast<QLabel*>(shown(QStringLiteral("str_order_info_order_status")));
+        return paid && paid->text().endsWith(OrderCommonHandler::getOrderStatus(false, 1))
+            && shown(QStringLiteral("orderRefundButton")) != nullptr;
+    }));
+    auto* received = qobject_cast<QLabel*>(shown(QStringLiteral("str_shishoujine2")));
+    ASSERT_NE(received, nullptr);
+    EXPECT_TRUE(received->text().endsWith(NumberUtil::money(kept.value("paidAmount", 0.0))))
+        << received->text().toStdString();
+    auto* number = qobject_cast<QLabel*>(shown(QStringLiteral("str_dingdanhao")));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->text().contains(orderNo));
+}
+
+// An Americano by card, the card never confirmed: the order's details say Unpaid, received
+// 0.00, and so does its reprint: its status, nothing received and no change, whatever the card
+// would have taken.
+TEST_F(UnpaidOrderWalk, TheReprintOfAnUnpaidOrderSaysItIsUnpaidAndNothingWasReceived)
+{
+    PrinterConfigurationHandler::saveConfiguration(loopbackPrinter(QStringLiteral("receipt")));
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    ASSERT_NO_FATAL_FAILURE(openOnOrdersTab(unpaid.home, unpaid.orderNo));
+    auto* status = qobject_cast<QLabel*>(shown(QStringLiteral("str_order_info_order_status")));
+    ASSERT_NE(status, nullptr);
+    const QString unpaidStatus = OrderCommonHandler::getOrderStatus(false, 0);
+    EXPECT_TRUE(status->text().endsWith(unpaidStatus)) << status->text().toStdString();
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString reprint = escpostext::render(receipt.allBytes());
+    EXPECT_TRUE(reprint.contains(unpaid.orderNo)) << reprint.toStdString();
+    EXPECT_EQ(figureOn(reprint, "str_dingdanzhuangtai"), unpaidStatus) << reprint.toStdString();
+    for (const char* received : {"str_shishoujine8", "str_shoukuanjine8", "str_zhaolingjine8"})
+        EXPECT_EQ(figureOn(reprint, received), QStringLiteral("0.00")) << received << "\n" << reprint.toStdString();
 }
 
 // The customer steps aside after her card order was saved unpaid: the cashier parks the sale.
@@ -260,21 +309,12 @@ TEST_F(UnpaidOrderWalk, AnUnpaidOrderOffersNoReturnUntilItIsCollected)
 // and paid in cash, the demo holds that one order, paid.
 TEST_F(UnpaidOrderWalk, AParkedSaleNamesItsUnpaidOrderUnderPickUp)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
-    ShopCartForRetailController* cart = retail->shopCartController();
+    UnpaidSale unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveAnAmericanoUnpaid(unpaid));
+    ShopCartForRetailController* cart = unpaid.retail->shopCartController();
+    const Json& byCard = unpaid.byCard;
+    const QString& orderNo = unpaid.orderNo;
     HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
-    const Json byCard = newestOrder();
-    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
-    QPointer<SettlementMainPage> leaving(settlement);
-    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
 
     ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
@@ -293,7 +333,7 @@ TEST_F(UnpaidOrderWalk, AParkedSaleNamesItsUnpaidOrderUnderPickUp)
     click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    settlement = dialog<SettlementMainPage>();
+    auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     const Json kept = newestOrder();

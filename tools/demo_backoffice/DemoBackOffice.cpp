@@ -1057,7 +1057,7 @@ bool DemoBackOffice::shopChargesTaxes(const Json& order) const
 void DemoBackOffice::creditPaidRecharges()
 {
     for (Json& order : _savedOrders) {
-        if (order.value("orderType", Json()) != 2 || order.value("isPay", Json(0)) != 1
+        if (order.value("orderType", Json()) != 2 || order.value("isPay", Json(1)) != 1
             || !order.value("memberId", Json()).is_number_integer() || order.value("memberBalance", Json()).is_number())
             continue;
         if (const std::optional<Json> credited = _members.creditRecharge(order)) {

@@ -86,7 +86,7 @@ DemoPayOrders::Reply DemoPayOrders::payStatus(const QString& orderNo)
     Json* order = findByNo(orderNo);
     if (!order)
         return fail(500, QStringLiteral("Order not found"));
-    if (order->value("isPay", Json(0)) == 1)
+    if (order->value("isPay", Json(1)) == 1)
         return Reply{200, ok(Json{{"status", 1}, {"payStatus", "SUCCESS"}})};
     const int seen = _statusQueries.value(orderNo, 0) + 1;
     _statusQueries.insert(orderNo, seen);

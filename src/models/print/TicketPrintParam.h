@@ -17,6 +17,9 @@ struct TicketPrintParam : TicketPrintBaseParam {
     std::optional<QString> actualReceiveAmount;
     std::optional<QString> recevieAmount;
     std::optional<QString> changeAmount;
+    // The order's status when it is not paid ("Unpaid"): printed whatever the shop's lines, so
+    // no paper of an unpaid order reads as paid.
+    std::optional<QString> payStatus;
     std::optional<QString> pointDeductionAmount;
     std::optional<QString> memberPhone;
     std::optional<QString> memberGetPoint;
@@ -62,6 +65,7 @@ struct TicketPrintParam : TicketPrintBaseParam {
         v("actualReceiveAmount", actualReceiveAmount);
         v("recevieAmount", recevieAmount);
         v("changeAmount", changeAmount);
+        v("payStatus", payStatus);
         v("pointDeductionAmount", pointDeductionAmount);
         v("memberPhone", memberPhone, rk::masked);
         v("memberGetPoint", memberGetPoint);

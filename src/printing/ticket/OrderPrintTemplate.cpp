@@ -96,6 +96,8 @@ void OrderPrintTemplate::appendAmounts(QString& t) const
         t += s.createJustifiedTextLine(Messages::text("str_jiesuanshijian0"), p.settleDate);
     if (on(SaleTicketAttr::TYPE_SETTLE_TYPE))
         t += s.createJustifiedTextLine(Messages::text("str_jiesuanfangshi8"), p.settleType);
+    if (isPresent(p.payStatus))
+        t += s.createJustifiedTextLine(Messages::text("str_dingdanzhuangtai"), p.payStatus);
     if (isPresent(p.orderType))
         t += s.createJustifiedTextLine(Messages::text("str_dingdanleixing0"), p.orderType);
     t += s.createDividerSingleDashedLine();

@@ -11,9 +11,14 @@ namespace postattempts {
 
 QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey)
 {
+    return askToCheckAgainWith(context, Messages::text(QString::fromLatin1(questionKey)));
+}
+
+QCoro::Task<bool> askToCheckAgainWith(QWidget* context, QString question)
+{
     const QStringList buttons{Messages::text(QStringLiteral("str_settle_check_later")),
                               Messages::text(QStringLiteral("str_settle_check_again"))};
-    auto* dialog = new ShowAlertDialog(Messages::text(QString::fromLatin1(questionKey)), {}, buttons);
+    auto* dialog = new ShowAlertDialog(question, {}, buttons);
     dialog->setObjectName(QStringLiteral("settleNotConfirmed"));
     Navigator* root = Navigator::rootOf(context);
     if (!root) {

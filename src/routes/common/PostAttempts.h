@@ -135,6 +135,8 @@ QCoro::Task<LookUp> lookUp(Attempt attempt);
 // The question after a post whose answer did not come (a sale's, a table's order), in the text
 // of questionKey: it stays until the cashier checks again (true) or leaves it for later (false).
 QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey = "str_settle_not_confirmed_check");
+// The same question in a text of its own.
+QCoro::Task<bool> askToCheckAgainWith(QWidget* context, QString question);
 
 // What finishes an attempt of a kind once a look-up found it booked, when its sale's page is
 // gone (the list's Look up): prints its receipt, and so on; it gives what the cashier is told,

@@ -3,6 +3,7 @@
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
+#include "models/order/OrderPaid.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/PostAttempts.h"
 #include "utils/MLog.h"
@@ -232,10 +233,7 @@ std::optional<bool> carries(const Json& body, const Json& record)
     // so the lines are all that says the order took the collect.
     if (way == kMobileWay || way == kCardWay)
         return sent && !held ? std::nullopt : std::optional<bool>(true);
-    const std::optional<qint64> paid = postattempts::intIn(record, "isPay");
-    if (!paid)
-        return std::nullopt;
-    return *paid == 1;
+    return orderpaid::isPaid(record);
 }
 
 QCoro::Task<bool> mayEndSale(QWidget* context, QString saleKey, const char* questionKey)

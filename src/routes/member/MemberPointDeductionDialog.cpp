@@ -75,7 +75,10 @@ void MemberPointDeductionDialog::setGoodsTotalSource(GoodsTotalSource source)
 void MemberPointDeductionDialog::initState()
 {
     MemberCenterDialog::initState();
-    _points->textChangedCallback = [this] { syncKeyboard(); };
+    _points->textChangedCallback = [this] {
+        syncKeyboard();
+        forgetQueryOfOtherPoints();
+    };
     _points->focusChangedCallback = [this](bool focused) {
         if (focused)
             syncKeyboard();
@@ -133,6 +136,11 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
         MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求成功 = "),
                 QString::fromStdString(answer.data.dump()));
         // Without data the client gives the envelope itself.
+        // Points typed while it was asked: the answer is of points no longer shown.
+        if (SafeUtil::stringToIntMaybeNull(self->_points->text()) != entered) {
+            self->redraw();
+            co_return;
+        }
         if (answer.data.is_null() || answer.data.is_object()) {
             self->deductionPoint.reset();
             self->deductionAmount.reset();
@@ -140,6 +148,7 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
             ToastMan::show(Messages::text("str_chaxunchengong"), self);
             self->deductionPoint = entered;
             self->deductionAmount = amountOf(answer.data);
+            self->_changedSinceQuery = false;
         }
         self->redraw();
     };
@@ -153,12 +162,31 @@ bool MemberPointDeductionDialog::moreThanOwned(qint64 points)
     return double(points) > owned;
 }
 
+void MemberPointDeductionDialog::forgetQueryOfOtherPoints()
+{
+    if (!deductionPoint || SafeUtil::stringToIntMaybeNull(_points->text()) == deductionPoint)
+        return;
+    // What is deducted is what the field shows: an amount queried for other points goes.
+    deductionPoint.reset();
+    deductionAmount.reset();
+    _changedSinceQuery = true;
+    redraw();
+}
+
 void MemberPointDeductionDialog::goDeduction()
 {
-    if (!deductionPoint) {
-        // Points typed beyond the balance are refused as such, not as missing.
-        const std::optional<qint64> typed = SafeUtil::stringToIntMaybeNull(_points->text());
-        ToastMan::show(Messages::text(typed && moreThanOwned(*typed) ? "str_jfyebz" : "str_qsrdhjf"), this);
+    const std::optional<qint64> typed = SafeUtil::stringToIntMaybeNull(_points->text());
+    if (!deductionPoint || typed != deductionPoint) {
+        // Points typed beyond the balance are refused as such, not as missing; points changed
+        // since the query are asked about again.
+        const char* key = typed && moreThanOwned(*typed) ? "str_jfyebz"
+            : typed && _changedSinceQuery                ? "str_points_query_again"
+                                                         : "str_qsrdhjf";
+        ToastMan::show(Messages::text(key), this);
+        return;
+    }
+    if (moreThanOwned(*deductionPoint)) {
+        ToastMan::show(Messages::text("str_jfyebz"), this);
         return;
     }
     if (!deductionAmount || *deductionAmount <= 0) {

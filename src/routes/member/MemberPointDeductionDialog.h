@@ -39,6 +39,8 @@ private:
     // More than the logged-in member's points (none counts as 0).
     static bool moreThanOwned(qint64 points);
     RawKeyboardTextFieldController* findFocusController() const;
+    // The field no longer shows the points queried: their amount is dropped.
+    void forgetQueryOfOtherPoints();
     void syncKeyboard();
     void redraw();
     QWidget* buildBlock(QWidget* parent);
@@ -49,4 +51,6 @@ private:
     QLabel* _amount = nullptr;
     std::optional<qint64> deductionPoint;
     std::optional<double> deductionAmount;
+    // Points queried, then changed in the field: Deduction asks for a query again.
+    bool _changedSinceQuery = false;
 };

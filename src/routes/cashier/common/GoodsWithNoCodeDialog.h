@@ -21,4 +21,5 @@ public:
 
 protected:
     QWidget* buildChildWidget() override;
+    const char* scanNoticeKey() const override { return "str_scan_not_taken_amount"; }
 };

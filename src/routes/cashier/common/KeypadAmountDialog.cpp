@@ -8,6 +8,7 @@
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -98,7 +99,15 @@ CommonRawKeyboardTextField* KeypadAmountDialog::buildField(CommonRawKeyboardText
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, parent);
     // A scanner types like a keyboard: a code scanned into the field is never its number, nor
     // does its Enter confirm one. Typed keys follow the keypad's rules.
-    new QuantityScanCatcher(_textField, _textFieldController, {}, _keyboardController);
+    QuantityScanCatcher::Sink scans;
+    if (scanNoticeKey()) {
+        QPointer<KeypadAmountDialog> self(this);
+        scans = [self](const QString&) {
+            if (self)
+                QuantityScanCatcher::tellNotTaken(self, QString::fromLatin1(self->scanNoticeKey()));
+        };
+    }
+    new QuantityScanCatcher(_textField, _textFieldController, std::move(scans), _keyboardController);
     return _textField;
 }
 

@@ -54,6 +54,10 @@ protected:
     // The dialog opens with the field focused.
     void build() override;
 
+    // The text telling the cashier that a code scanned into the field was not taken, in a notice
+    // that stays until seen; none: a toast says so of a quantity.
+    virtual const char* scanNoticeKey() const { return nullptr; }
+
     // The field over the dialog's controller; the dialog places it.
     CommonRawKeyboardTextField* buildField(CommonRawKeyboardTextFieldOptions options, QWidget* parent);
     // The keypad within the field's digit limits; the dialog places it.

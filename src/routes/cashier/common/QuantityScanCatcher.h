@@ -1,6 +1,6 @@
 #pragma once
-// Keys a barcode scanner types into the number field of a dialog that asks for a quantity or
-// an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
+// Keys a barcode scanner types into the number field of a dialog or page that asks for a
+// quantity or an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
 // run of keys each close to the one before, with at most one longer pause, ended by Enter, is
 // a scanned code when it is as long as the shortest code the till scans. The field gets back
 // the text it had before the run's first key, whatever it took of the run (its length limit
@@ -40,12 +40,32 @@ public:
     // so five, whereas a quick "12" or "100" and Enter is an ordinary quantity.
     static constexpr qsizetype kShortestCode = 5;
 
+    // A field reached through its own state: its text, and whether the next digit types a new
+    // number over it (the keypad's rule after the field took the focus).
+    struct Entry {
+        std::function<QString()> text;
+        std::function<void(const QString&)> setText;
+        std::function<bool()> replacing;
+        std::function<void(bool)> setReplacing;
+    };
+
     // Watches the keys of field over controller; scanned codes go to sink. keypad, when given,
     // is the on-screen keypad beside the field.
     QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink,
                         NumberKeyBoardController* keypad = nullptr);
+    // Watches the keys of field, whose state entry reads and writes; the owner calls
+    // fieldChanged whenever that text changes.
+    QuantityScanCatcher(QWidget* field, Entry entry, Sink sink);
     // Watches the keys that reach target outside any field.
     QuantityScanCatcher(QWidget* target, Sink sink);
+
+    // The field's text was set: by something other than a key passing, it starts a new run.
+    void fieldChanged();
+
+    // Tells the cashier over context, with the text of textKey, that a scanned code was not
+    // taken, in a notice that stays until closed; one at a time over a context, which speaks
+    // for every code scanned while it is open.
+    static void tellNotTaken(QWidget* context, const QString& textKey);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,11 +86,10 @@ private:
     bool passToField(QObject* field, QEvent* event, bool clearFirst);
     bool takeScan(QWidget* field, qsizetype start);
     void endRun();
-    void textChanged();
 
-    RawKeyboardTextFieldController* _controller;
+    // Empty for a page watched outside any field.
+    Entry _entry;
     Sink _sink;
-    QPointer<NumberKeyBoardController> _keypad;
     QElapsedTimer _steady; // for keys that come without a time of their own
     std::vector<RunKey> _keys; // the printable keys since the last break, oldest first
     bool _passing = false; // a key is with the field: its change is the key's own

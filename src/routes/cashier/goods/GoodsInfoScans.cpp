@@ -1,12 +1,8 @@
 #include "routes/cashier/goods/GoodsInfoScans.h"
 
-#include "common/DetachedTask.h"
-#include "languagepack/Messages.h"
-#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/common/ScanCartPage.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 GoodsInfoScans::GoodsInfoScans(QWidget* editor, ScanCartPage* cart) : QObject(editor), _editor(editor), _cart(cart)
@@ -50,18 +46,7 @@ void GoodsInfoScans::take(const QString& code)
         _cart->holdScan(code);
         return;
     }
-    // One notice at a time: it asks for every code scanned while it is open.
-    if (_noticeOpen || !_editor)
-        return;
-    _noticeOpen = true;
-    auto notice = [](QPointer<GoodsInfoScans> self, QPointer<QWidget> editor) -> QCoro::Task<> {
-        const QString text = Messages::text(QStringLiteral("str_scan_not_rung"));
-        const QStringList labels{Messages::text(QStringLiteral("str_queding"))};
-        co_await CommonToastDialog::show(editor, text, labels);
-        if (self)
-            self->_noticeOpen = false;
-    };
-    startDetached(notice(this, _editor), this, QStringLiteral("scanNotRung"));
+    QuantityScanCatcher::tellNotTaken(_editor, QStringLiteral("str_scan_not_rung"));
 }
 
 #include "moc_GoodsInfoScans.cpp"

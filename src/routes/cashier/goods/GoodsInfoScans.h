@@ -30,5 +30,4 @@ private:
 
     QPointer<QWidget> _editor;
     QPointer<ScanCartPage> _cart;
-    bool _noticeOpen = false;
 };

@@ -8,6 +8,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/OrderGroupItemWidget.h"
 #include "routes/common/UnknownAttempts.h"
@@ -79,7 +80,8 @@ QWidget* DeskShopCartPage::buildTopBar()
     grid->addWidget(nameHolder, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(buildDinerBlock(), 0, 1, Qt::AlignCenter);
 
-    // Takes the scanner's keys while the restaurant tab is current; its codes are dropped.
+    // Takes the scanner's keys while the restaurant tab is current: a table rings no code, and
+    // the cashier is told so rather than the code going unseen.
     RawKeyboardTextFieldOptions options;
     options.width = 120;
     options.height = 40;
@@ -91,7 +93,14 @@ QWidget* DeskShopCartPage::buildTopBar()
     options.hintStyle = TextStyle(14, QColor(Qt::transparent));
     options.textStyle = TextStyle(14, QColor(Qt::transparent));
     _scanField = new RawKeyboardTextField(
-        _scanController, [this] { _scanController->setText(std::nullopt); }, options, bar);
+        _scanController,
+        [this] {
+            const bool scanned = !_scanController->text().value_or(QString()).isEmpty();
+            _scanController->setText(std::nullopt);
+            if (scanned)
+                QuantityScanCatcher::tellNotTaken(this, QStringLiteral("str_scan_not_at_table"));
+        },
+        options, bar);
     _scanField->setObjectName(QStringLiteral("tableScanField"));
     grid->addWidget(_scanField, 0, 2, Qt::AlignRight | Qt::AlignTop);
     grid->setColumnStretch(0, 1);

@@ -191,6 +191,11 @@ void RetailPage::refundByGoods()
         ToastMan::show(Messages::text(QStringLiteral("str_qxtjsp")), this);
         return;
     }
+    // Goods of an order saved unpaid were never paid for: nothing is paid back for them.
+    if (const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(_cart->saleKey())) {
+        ToastMan::show(unpaidorders::namedIn("str_unpaid_order_no_return", *unpaid), this);
+        return;
+    }
     // The main lines of the list are the cart's own lines: their refund figures go there too.
     for (std::vector<GoodsBean>* lines : {&list, &_cart->goodsList}) {
         for (GoodsBean& line : *lines) {

@@ -4,6 +4,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "models/order/OrderPaid.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
@@ -36,11 +37,6 @@ CommonTextOptions centred()
     CommonTextOptions options;
     options.textAlign = Qt::AlignCenter;
     return options;
-}
-
-bool isPaid(const Json& value)
-{
-    return value == 1 || value == true;
 }
 
 } // namespace
@@ -206,7 +202,7 @@ void MobilePayScanCodePage::queryOrderDetail()
         const Json* detail = answerRecordJson(answer.data, answer.noData);
         if (!self->_isQueryingPayResult || !detail)
             co_return;
-        if (isPaid(detail->value("isPay", Json()))) {
+        if (orderpaid::isPaid(*detail)) {
             self->_isQueryingPayResult = false;
             if (self->_paymentHandler)
                 self->_paymentHandler->noteWallet(postattempts::intIn(*detail, "paySoft"));

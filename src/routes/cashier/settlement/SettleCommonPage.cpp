@@ -5,6 +5,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/NumberKeyBoardController.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/settlement/SettlePaymentHandler.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
@@ -143,6 +144,34 @@ void SettleCommonPage::listenToField(SettleTextFieldController* field)
     field->onChanged = [this, field] { syncKeyboard(field); };
     if (field != _memberLoginField)
         field->typeOnKeypad = [this](const QString& key) { typeOnKeypad(key); };
+}
+
+void SettleCommonPage::catchScans(QWidget* field, SettleTextFieldController* controller)
+{
+    QPointer<SettleCommonPage> self(this);
+    QuantityScanCatcher::Entry entry;
+    entry.text = [controller] { return controller->text(); };
+    entry.setText = [self, controller](const QString& text) {
+        controller->setText(text);
+        if (self)
+            self->syncKeyboard(controller);
+    };
+    entry.replacing = [controller] { return controller->cleanOnNextInput; };
+    entry.setReplacing = [controller](bool replacing) { controller->cleanOnNextInput = replacing; };
+    QuantityScanCatcher::Sink refuse = [self, controller](const QString&) {
+        if (!self)
+            return;
+        // The received amount is back as it stood: untyped when it is the amount to pay, so it
+        // follows the amount again.
+        SettlementController* s = self->_settlement;
+        if (s && controller == self->_collection
+            && SettlementController::centsOf(readNumber(controller->text()))
+                == SettlementController::centsOf(s->paidAmount))
+            s->collectionTyped = false;
+        QuantityScanCatcher::tellNotTaken(self, QStringLiteral("str_scan_not_settled"));
+    };
+    auto* catcher = new QuantityScanCatcher(field, std::move(entry), std::move(refuse));
+    connect(controller, &SettleTextFieldController::textChanged, catcher, &QuantityScanCatcher::fieldChanged);
 }
 
 void SettleCommonPage::typeOnKeypad(const QString& key)

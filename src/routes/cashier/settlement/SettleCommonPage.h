@@ -49,6 +49,9 @@ private:
     QString neutralDiscountText() const;
     double discountReduction(const QString& text) const;
     void listenToField(SettleTextFieldController* field);
+    // A scanner's code typed into an amount field is never that amount: the field gets back what
+    // it showed before the code and the cashier is told (see QuantityScanCatcher).
+    void catchScans(QWidget* field, SettleTextFieldController* controller);
     void syncKeyboard(SettleTextFieldController* field);
     // A key typed on the keyboard into the focused field, taken as the screen keypad's.
     void typeOnKeypad(const QString& key);

@@ -216,6 +216,8 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
                                                   !_fixedAmount, QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
     reduceField->setMoneyWhenIdle(true);
+    if (!_fixedAmount)
+        catchScans(reduceField, _reduce);
     secondRow->addWidget(reduceField, 3);
     // The reduction's badge sits on the field's top right corner: it takes no height of its own,
     // which the row does not have on a small screen.
@@ -242,6 +244,8 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
                                                     !_fixedAmount, QStringLiteral("0"),
                                                     label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
     discountField->setObjectName(QStringLiteral("settleDiscountField"));
+    if (!_fixedAmount)
+        catchScans(discountField, _discount);
     discountCell->addWidget(discountField, 0, 0);
     discountCell->addWidget(_badgeBox, 0, 0, Qt::AlignRight | Qt::AlignTop);
     _badgeBox->raise();
@@ -271,6 +275,8 @@ void SettleCommonPage::rebuildFirstRow()
         field = new SettleAmountTextField(Messages::text(QStringLiteral("str_shoukuan")), _collection, editable,
                                           QStringLiteral("0"), nullptr, _firstRow);
         field->setObjectName(QStringLiteral("settleCollectionField"));
+        if (editable)
+            catchScans(field, _collection);
     }
     _firstRowLayout->addWidget(field, 3);
     auto* side = new BorderBox(_firstRow);

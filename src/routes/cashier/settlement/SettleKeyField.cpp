@@ -27,8 +27,13 @@ void SettleKeyField::follow()
 
 void SettleKeyField::mousePressEvent(QMouseEvent* event)
 {
-    if (takesTaps() && _controller)
+    if (takesTaps() && _controller) {
+        // Tapped again while it has the focus: the next key types a new figure, as after the
+        // first tap, rather than going on from the one shown.
+        if (_controller->hasFocus() && _controller->focusedFirstInputCleanOldData())
+            _controller->cleanOnNextInput = true;
         _controller->focusNode()->requestFocus();
+    }
     event->accept();
 }
 

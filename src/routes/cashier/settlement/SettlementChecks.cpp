@@ -9,6 +9,7 @@
 #include "routes/cashier/common/UserCheckDialog.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/common/order/RefundShares.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -28,8 +29,20 @@ std::optional<double> twoDecimals(std::optional<double> value)
     return NumberUtil::roundDoubleWithTwoDecimal(value);
 }
 
-// The goods lines as sent, each sharing the order-level reductions by the proportion.
-std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<GoodsBean>>& goods, double proportion)
+// A line's amount and its unit price for it.
+void setLineAmount(OrderGoodsInfoBean& line, double amount)
+{
+    line.sumPrice = amount;
+    line.totalPrice = amount;
+    line.averagePrice = RefundShares::unitOf(amount, line.count.value_or(0.0));
+}
+
+// The goods lines as sent, each sharing the order-level reductions by the proportion. Each
+// line's share is rounded to the cent, so the last line takes what the others leave of the
+// goods after the reductions: the lines add up to what was paid for them. Should the others
+// leave it less than nothing, the goods left are spread over all lines by their worth.
+std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<GoodsBean>>& goods, double proportion,
+                                           double goodsLeft)
 {
     std::vector<OrderGoodsInfoBean> lines;
     if (!goods)
@@ -40,6 +53,26 @@ std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<Goods
         line.applyAverageProportion(proportion);
         lines.push_back(std::move(line));
     }
+    if (lines.empty())
+        return lines;
+    qint64 othersCents = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        othersCents += SettlementController::centsOf(lines[i].sumPrice);
+    const qint64 leftCents = SettlementController::centsOf(goodsLeft);
+    const qint64 lastCents = leftCents - othersCents;
+    if (lastCents == SettlementController::centsOf(lines.back().sumPrice))
+        return lines;
+    if (lastCents >= 0) {
+        setLineAmount(lines.back(), ArithmeticComputor::divide(lastCents, 100.0));
+        return lines;
+    }
+    std::vector<double> worth;
+    worth.reserve(lines.size());
+    for (const OrderGoodsInfoBean& line : lines)
+        worth.push_back(ArithmeticComputor::multiply(line.discountPrice.value_or(0.0), line.count.value_or(0.0), 2));
+    const std::vector<double> shares = RefundShares::spread(goodsLeft, worth);
+    for (size_t i = 0; i < lines.size(); ++i)
+        setLineAmount(lines[i], shares[i]);
     return lines;
 }
 
@@ -129,7 +162,7 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
     body.rateAmount = taxesOn() ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
 
     const double proportion = computeGoodsAverageProportion();
-    body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);
+    body.detailList = orderLines(settleInfoParam.goodsBeans, proportion, goodsLeftAfter(orZero(moLingAmount)));
     if (MLog::isEnabled()) {
         MLog::d(kSettlementChecksPlace, QStringLiteral("createOrderParams"),
                 QStringLiteral("paidAmount = %1, originalTotalAmount = %2, goodsTaxesAmount = %3, orderTaxesAmount = "

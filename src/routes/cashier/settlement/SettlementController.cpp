@@ -452,11 +452,15 @@ double SettlementController::proportionAfter(double wipeZero) const
 {
     if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty() || goodsTotalAmount == 0.0)
         return 1.0;
+    return ArithmeticComputor::divide(goodsLeftAfter(wipeZero), goodsTotalAmount);
+}
+
+double SettlementController::goodsLeftAfter(double wipeZero) const
+{
     const double taken = ArithmeticComputor::addWithThreeParams(amountOrZero(wholeOrderReduceAmount), wipeZero,
                                                                 amountOrZero(pointDeductionAmount));
     // With taxes on, a wipe-zero can take more than the goods: no line goes below 0.
-    return std::max(ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotalAmount, taken), goodsTotalAmount),
-                    0.0);
+    return std::max(ArithmeticComputor::subtract(goodsTotalAmount, taken), 0.0);
 }
 
 double SettlementController::computeGoodsAverageProportion() const

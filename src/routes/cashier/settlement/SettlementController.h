@@ -188,6 +188,9 @@ private:
     double reductions() const;
     // The share of the goods total paid after the reductions, points and the given wipe-zero.
     double proportionAfter(double wipeZero) const;
+    // The goods total less the reductions, points and the given wipe-zero, never below 0: what
+    // the posted lines add up to.
+    double goodsLeftAfter(double wipeZero) const;
     void setAveragePrices(double proportion);
     bool taxesOn() const;
     void setMemberPart(SettleMakeOrderParam& body, double payAmount);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <stdexcept>
 
 namespace memberrequests {
@@ -32,26 +33,38 @@ QCoro::Task<MemberInfoBean> findByPhone(QString phone)
 
 QCoro::Task<std::optional<MemberInfoBean>> findAgain(qint64 memberId, QString maskedPhone)
 {
-    constexpr qsizetype kShownDigits = 4;
-    const QString lastDigits = maskedPhone.right(kShownDigits);
-    if (maskedPhone.isEmpty() || !StringUtil::matcherOnlyDigital(lastDigits) || lastDigits.size() < kShownDigits)
+    // The digits the mask shows at its end: four of a long phone, two of a short one.
+    const QString lastDigits = maskedPhone.mid(maskedPhone.lastIndexOf(QLatin1Char('*')) + 1);
+    if (!maskedPhone.contains(QLatin1Char('*')) || lastDigits.size() < 2 || !StringUtil::matcherOnlyDigital(lastDigits))
         co_return std::nullopt;
     constexpr int kRowsAsked = 50;
-    const Json params{{"page", 1},
-                      {"size", kRowsAsked},
-                      {"shopId", Global::getShopId().value_or(0)},
-                      {"key", lastDigits.toStdString()}};
-    const QString tag;
-    const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsMember/list"), params, tag);
-    const Json rows = data.is_object() ? data.value("content", Json::array()) : Json::array();
-    for (const Json& row : rows.is_array() ? rows : Json::array()) {
-        const std::optional<MemberArchivesListBean> listed = fromJson<MemberArchivesListBean>(row);
-        const QString phone = listed ? listed->phone.value_or(QString()) : QString();
-        if (phone.isEmpty() || StringUtil::maskPhone(phone) != maskedPhone)
-            continue;
-        MemberInfoBean member = co_await findByPhone(phone);
-        if (member.id == memberId)
-            co_return member;
+    // Every page: many members may share those digits, the one kept among the oldest.
+    std::set<QString> listed;
+    for (int page = 1;; ++page) {
+        const Json params{{"page", page},
+                          {"size", kRowsAsked},
+                          {"shopId", Global::getShopId().value_or(0)},
+                          {"key", lastDigits.toStdString()}};
+        const QString tag;
+        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsMember/list"), params, tag);
+        const Json rows = data.is_object() ? data.value("content", Json::array()) : Json::array();
+        bool newRows = false;
+        for (const Json& row : rows.is_array() ? rows : Json::array()) {
+            const std::optional<MemberArchivesListBean> member = fromJson<MemberArchivesListBean>(row);
+            const QString phone = member ? member->phone.value_or(QString()) : QString();
+            if (phone.isEmpty() || !listed.insert(phone).second)
+                continue;
+            newRows = true;
+            if (StringUtil::maskPhone(phone) != maskedPhone)
+                continue;
+            MemberInfoBean found = co_await findByPhone(phone);
+            if (found.id == memberId)
+                co_return found;
+        }
+        // The last page, or one that lists nothing new (a server that pages no further).
+        const Json pages = data.is_object() ? data.value("totalPages", Json()) : Json();
+        if (!newRows || rows.size() < std::size_t(kRowsAsked) || (pages.is_number() && page >= pages.get<double>()))
+            break;
     }
     co_return std::nullopt;
 }

@@ -16,9 +16,10 @@ namespace memberrequests {
 // into the path as one encoded segment.
 QCoro::Task<MemberInfoBean> findByPhone(QString phone);
 // The member of that id whose phone masks to maskedPhone (StringUtil::maskPhone), read again
-// from what is kept of them without the phone whole: the shop's member list searched by the
-// phone's last digits, then the row of that mask read whole and taken when it is that id. None
-// when no such member is found.
+// from what is kept of them without the phone whole: every page of the shop's member list
+// searched by the digits the mask ends in (four, or two of a short phone), then each row of that
+// mask read whole and taken when it is that id. None when no such member is found, or the mask
+// shows no digits.
 QCoro::Task<std::optional<MemberInfoBean>> findAgain(qint64 memberId, QString maskedPhone);
 // The shop's member form, labels of built-in fields from the language pack; none when the
 // answer is not a list.

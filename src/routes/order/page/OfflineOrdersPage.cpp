@@ -107,7 +107,14 @@ QList<QWidget*> OfflineOrdersPage::panelRows()
 
 void OfflineOrdersPage::openOrder(int index)
 {
-    PaneNavigator::replaceAllIn(this, kNavigatorId, new OrderDetailsPage(_orders[size_t(index)]));
+    _details = new OrderDetailsPage(_orders[size_t(index)]);
+    PaneNavigator::replaceAllIn(this, kNavigatorId, _details);
+}
+
+void OfflineOrdersPage::readOpenOrderAgain(bool byTap)
+{
+    if (_details)
+        _details->readAgain(!byTap);
 }
 
 QRgb OfflineOrdersPage::kindColourAt(int) const

@@ -6,10 +6,13 @@
 #include "models/order/OfflineOrderSimpleBean.h"
 #include "routes/order/widget/OrderListFrame.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
+
+class OrderDetailsPage;
 
 class OfflineOrdersPage : public OrderListFrame {
     Q_OBJECT
@@ -38,11 +41,14 @@ protected:
     QString filterText() const override { return _typeNames.value(_selectedType); }
     QList<QWidget*> panelRows() override;
     void openOrder(int index) override;
+    void readOpenOrderAgain(bool byTap) override;
     // The way to the payments not confirmed, with their count; shown while there are any.
     QWidget* belowTitle(QWidget* parent) override;
 
 private:
     std::vector<OfflineOrderSimpleBean> _orders;
+    // The details open in the pane beside the list.
+    QPointer<OrderDetailsPage> _details;
     QStringList _typeNames;
     int _selectedType = 0;
 };

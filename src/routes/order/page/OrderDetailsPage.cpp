@@ -81,26 +81,46 @@ void OrderDetailsPage::queryCreditOrderDetail()
 
 void OrderDetailsPage::queryOrderDetail()
 {
-    showLoading();
-    auto load = [](QPointer<OrderDetailsPage> self, qint64 id) -> QCoro::Task<> {
+    readOrder(false);
+}
+
+void OrderDetailsPage::readAgain(bool quietly)
+{
+    if (!isDisposed())
+        readOrder(quietly);
+}
+
+void OrderDetailsPage::readOrder(bool quietly)
+{
+    if (!quietly)
+        showLoading();
+    auto load = [](QPointer<OrderDetailsPage> self, qint64 id, quint64 read, bool silent) -> QCoro::Task<> {
         orderrequests::OrderDetailAnswer answer = co_await orderrequests::loadOrderDetail(id);
         // The list may have opened another order meanwhile: this answer is then dropped.
         if (!self || self->isDisposed())
             co_return;
-        self->hideLoading();
+        if (!silent)
+            self->hideLoading();
+        // A later read was started: its answer is the one shown.
+        if (read != self->_reads)
+            co_return;
         if (!answer.order.ok) {
-            answer.order.toastFailure(self);
+            if (silent)
+                MLog::d(kOrderDetailsPagePlace, QStringLiteral("read again"), answer.order.error.toString());
+            else
+                answer.order.toastFailure(self);
             co_return;
         }
-        self->onOrder(std::move(answer));
+        self->onOrder(std::move(answer), silent);
     };
-    startDetached(load(this, _row.id.value_or(0)), this, QStringLiteral("queryOrderDetail"));
+    startDetached(load(this, _row.id.value_or(0), ++_reads, quietly), this, QStringLiteral("queryOrderDetail"));
 }
 
-void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
+void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer, bool quietly)
 {
     if (answer.unreadable) {
-        ToastMan::showRequestFailed(this);
+        if (!quietly)
+            ToastMan::showRequestFailed(this);
         return;
     }
     if (!answer.detail)
@@ -120,7 +140,7 @@ void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
     actionOrderGoodsList();
     if (answer.memberFailure) {
         const SortedFailure sorted = sortFailure(answer.memberFailure);
-        if (sorted.request)
+        if (sorted.request && !quietly)
             ToastMan::showErrorMessage(*sorted.request, this);
         MLog::d(kOrderDetailsPagePlace, QStringLiteral("member lookup"), sorted.text);
     }

@@ -33,6 +33,10 @@ public:
 
     void queryOrderDetail();
     void queryCreditOrderDetail();
+    // Reads the order again: a tap on its row, or the list read again (a search, a filter, a
+    // payment or refund that may have ended it). quietly: no overlay and no toast, for a read
+    // the cashier did not start on this page. Only the latest read's answer is shown.
+    void readAgain(bool quietly);
     // The title bar's two actions.
     void onRefundTap();
     // The sale was returned in full, or a return made here was not read back yet.
@@ -46,7 +50,8 @@ protected:
     QList<QWidget*> buildCards(QWidget* parent) override;
 
 private:
-    void onOrder(orderrequests::OrderDetailAnswer answer);
+    void readOrder(bool quietly);
+    void onOrder(orderrequests::OrderDetailAnswer answer, bool quietly);
     void preHandleOrderInfo();
     void actionOrderGoodsList();
     void redraw();
@@ -72,4 +77,6 @@ private:
     bool _refunding = false;
     // A return was made here and no answer since showed the sale returned.
     bool _awaitingReturnRead = false;
+    // The reads started; an answer to any but the last is dropped.
+    quint64 _reads = 0;
 };

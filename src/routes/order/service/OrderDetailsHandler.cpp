@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
+#include "models/order/OrderPaid.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
@@ -152,7 +153,7 @@ QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
 {
     const bool refundRecord = isRefundRecord(order);
     if (refundRecord || order.isRefund != 1)
-        return OrderCommonHandler::getOrderStatus(refundRecord, order.isPay);
+        return OrderCommonHandler::getOrderStatus(refundRecord, orderpaid::flagOf(order.isPay));
     return Messages::text(saleReturnedInFull(order) ? QStringLiteral("str_yituikuan")
                                                     : QStringLiteral("str_order_status_part_returned"));
 }
@@ -193,7 +194,7 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
 
 std::optional<double> OrderDetailsHandler::receivedAmount(const OrderDetailBean& order)
 {
-    if (order.isPay == 0)
+    if (!orderpaid::isPaid(order.isPay))
         return 0.0;
     // Only cash is counted at the till; any other way received what was paid.
     if (order.payWay != 1 && order.collection.value_or(0.0) == 0.0 && order.paidAmount)
@@ -203,7 +204,7 @@ std::optional<double> OrderDetailsHandler::receivedAmount(const OrderDetailBean&
 
 std::optional<double> OrderDetailsHandler::actualReceived(const OrderDetailBean& order)
 {
-    return order.isPay == 0 ? std::optional<double>(0.0) : order.paidAmount;
+    return orderpaid::isPaid(order.isPay) ? order.paidAmount : std::optional<double>(0.0);
 }
 
 QString OrderDetailsHandler::pointsEarned(const OrderDetailBean& order)
@@ -224,7 +225,7 @@ QString OrderDetailsHandler::diningMethod(std::optional<qint64> dinnerType)
 bool OrderDetailsHandler::showRefundButton(const OrderDetailBean& order)
 {
     // A sale not paid (a card or mobile sale saved unpaid) took nothing: nothing goes back.
-    return !isRefundRecord(order) && (order.orderType == 1 || order.orderType == 8) && order.isPay == 1;
+    return !isRefundRecord(order) && (order.orderType == 1 || order.orderType == 8) && orderpaid::isPaid(order.isPay);
 }
 
 QString OrderDetailsHandler::createTimeText(const std::optional<QString>& createTime)

@@ -313,6 +313,14 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
     OrderPrintCommonHandler::balanceSaleTicket(p, o.totalPrice, o.paidAmount.value_or(0.0));
+    // An order saved unpaid (a card or mobile payment never confirmed) took no money yet: its
+    // paper says so, and that nothing was received, as its details do.
+    if (o.isPay == 0) {
+        p.payStatus = OrderCommonHandler::getOrderStatus(false, 0);
+        p.actualReceiveAmount = NumberUtil::money(0.0);
+        p.recevieAmount = NumberUtil::money(0.0);
+        p.changeAmount = NumberUtil::money(0.0);
+    }
     fillMember(p, o, false);
     return p;
 }

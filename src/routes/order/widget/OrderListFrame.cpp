@@ -105,6 +105,8 @@ std::optional<PageModel> OrderListFrame::onPage(const Json& answer, bool firstPa
     if (!page)
         page = PageModel{};
     takePage(*page, firstPage);
+    if (firstPage)
+        readOpenOrderAgain(false);
     MLog::d(objectName(), QStringLiteral("orders shown"), QString::number(orderCount()));
     return page;
 }
@@ -160,8 +162,11 @@ void OrderListFrame::onTapOrder(int index)
     if (index < 0 || index >= orderCount())
         return;
     const std::optional<qint64> id = orderIdAt(index);
-    if (id && _selectedOrderId == id)
+    if (id && _selectedOrderId == id) {
+        // The order may have changed since it was opened (collected, returned elsewhere).
+        readOpenOrderAgain(true);
         return;
+    }
     const std::optional<qint64> previous = _selectedOrderId;
     _selectedOrderId = id;
     for (int i = 0; i < orderCount(); ++i)
@@ -324,6 +329,8 @@ void OrderListFrame::restyleRow(int index)
 }
 
 void OrderListFrame::restyleMore(QWidget*, bool) { }
+
+void OrderListFrame::readOpenOrderAgain(bool) { }
 
 QWidget* OrderListFrame::belowTitle(QWidget*)
 {

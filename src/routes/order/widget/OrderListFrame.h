@@ -97,6 +97,9 @@ protected:
     virtual QList<QWidget*> panelRows() = 0;
     // A newly selected row: the page opens its order.
     virtual void openOrder(int index) = 0;
+    // The order open beside the list is read again: its row tapped again (byTap), or a first
+    // page of the list read (a search, a filter, a reload after a payment). None by default.
+    virtual void readOpenOrderAgain(bool byTap);
     // Restyles what only the page's rows have.
     virtual void restyleMore(QWidget* row, bool selected);
     // A widget between the title and the search; none by default.

@@ -292,6 +292,16 @@ QString BasePaymentHandler::bookedEarlierNote() const
     return bookedEarlierText(kind, bookedSale->body);
 }
 
+QString BasePaymentHandler::earlierReturnQuestion(const postattempts::Attempt& attempt)
+{
+    const std::optional<qint64> cents = postattempts::centsIn(attempt.body, "refundAmount");
+    const QString amount
+        = NumberUtil::money(cents ? std::optional<double>(ArithmeticComputor::divide(*cents, 100.0)) : std::nullopt,
+                            Constant::rmb_sysbol());
+    return Messages::text(QStringLiteral("str_refund_earlier_not_confirmed_check"),
+                          {postattempts::textIn(attempt.body, "originalOrderNo"), amount, attempt.time});
+}
+
 QString BasePaymentHandler::bookedEarlierText(postattempts::Kind kind, const Json& body)
 {
     const bool refund = kind == postattempts::Kind::refund;

@@ -121,6 +121,10 @@ protected:
     QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
     // The last unanswered post is known now (see lastPostUnanswered).
     static void forgetLastUnanswered();
+    // A refund body that gave money back onto stored value ended, whatever the road (its own
+    // answer, a look-up, the list of unknown posts): its member, when logged in, is read again,
+    // so the member bar shows the balance and points the back office now holds.
+    static void readMemberAfterRefund(const Json& body);
     // A collect of unpaid the back office refused: what it holds of that order tells. Paid
     // already (its card confirmed, another road): the sale is over as that order, which it
     // gives (bookedSale set). No such order: the sale's next save is a new order. Still
@@ -136,8 +140,13 @@ protected:
     // The name and phone of the post's own member, as its list row shows them; empty without.
     QString ownMemberText(postattempts::Kind kind, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
-    // for later (none). withQuestion false looks it up at once.
-    QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt, bool withQuestion);
+    // for later (none). withQuestion false looks it up at once. earlier: it is held from before
+    // and nothing new was sent yet; a return's question then says so and names it.
+    QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt, bool withQuestion,
+                                                               bool earlier = false);
+    // The question about a return held from before, asked before a new one goes: nothing of the
+    // new one was sent, and the one in doubt is named by its order, amount and time.
+    static QString earlierReturnQuestion(const postattempts::Attempt& attempt);
     // The saved order of an answered post (saved: its record, none when it carried none), or
     // none after a toast.
     std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "models/order/OrderPaid.h"
 #include "routes/cashier/common/BookedGoods.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/common/order/OfflineOrderController.h"
@@ -117,8 +118,9 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
 }
 
 QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(const postattempts::Attempt& attempt,
-                                                                               bool withQuestion)
+                                                                               bool withQuestion, bool earlier)
 {
+    const bool earlierReturn = earlier && attempt.kind == postattempts::Kind::refund;
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
             // A refund's and a recharge's question speak of what was posted; a card or mobile
@@ -128,7 +130,9 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
                 = heldText(attempt.kind,
                            moneyAfterSave ? "str_settle_not_confirmed_unpaid_check" : "str_settle_not_confirmed_check",
                            "str_refund_not_confirmed_check", "str_recharge_not_confirmed_check");
-            QCoro::Task<bool> asking = askToCheckAgain(context, question);
+            const QString earlierText = earlierReturn ? earlierReturnQuestion(attempt) : QString();
+            QCoro::Task<bool> asking = earlierReturn ? postattempts::askToCheckAgainWith(context, earlierText)
+                                                     : askToCheckAgain(context, question);
             if (!co_await std::move(asking))
                 co_return std::nullopt;
         }
@@ -149,15 +153,17 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 QCoro::Task<bool> BasePaymentHandler::settleHeld(postattempts::Attempt attempt)
 {
     // One still on its way in this run is asked about first: its answer may yet come.
-    QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(attempt, !attempt.unknown);
+    QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(attempt, !attempt.unknown, true);
     const std::optional<postattempts::LookUp> found = co_await std::move(checking);
     if (!found)
         co_return true;
     forgetLastUnanswered();
     if (found->found == postattempts::Found::notBooked)
         co_return false;
+    if (attempt.kind == postattempts::Kind::refund)
+        readMemberAfterRefund(attempt.body);
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(found->order);
-    if (attempt.kind == postattempts::Kind::sale && order.isPay == 0) {
+    if (attempt.kind == postattempts::Kind::sale && !orderpaid::isPaid(order.isPay)) {
         // Booked, its money not taken yet (card, mobile): this sale's next save is that order.
         keepUnpaid(order, attempt.body, attempt.extra);
         co_return false;
@@ -165,6 +171,20 @@ QCoro::Task<bool> BasePaymentHandler::settleHeld(postattempts::Attempt attempt)
     bookedSale = BookedSale{attempt.body, bookedgoods::linesOf(attempt.extra)};
     co_await onSaved(std::move(order));
     co_return true;
+}
+
+void BasePaymentHandler::readMemberAfterRefund(const Json& body)
+{
+    // Stored value is refund way 4; a whole refund names what went back onto it.
+    constexpr qint64 kStoredValueRefund = 4;
+    const bool storedValueBack = postattempts::intIn(body, "refundType") == kStoredValueRefund
+        || postattempts::centsIn(body, "balanceDeduction").value_or(0) > 0
+        || postattempts::centsIn(body, "givenBalance").value_or(0) > 0;
+    MemberController* members = MemberController::current();
+    const std::optional<qint64> memberId = postattempts::intIn(body, "memberId");
+    if (!storedValueBack || !members || !memberId || members->loggedInId() != memberId)
+        return;
+    startDetached(members->readAgain(), members, QStringLiteral("readMemberAfterRefund"));
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>>
@@ -183,7 +203,7 @@ BasePaymentHandler::settleRefusedCollect(unpaidorders::UnpaidOrder unpaid)
         unpaidorders::forgetSale(unpaid.saleKey);
         co_return std::nullopt;
     }
-    if (postattempts::intIn(info.data, "isPay") != 1)
+    if (!orderpaid::isPaid(info.data))
         co_return std::nullopt;
     // Paid by another road while the till still held it unpaid: the customer paid once, and
     // the sale ends as that order with the goods it holds, as last sent; goods swapped in since
@@ -259,6 +279,7 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
     if (attempt.kind == postattempts::Kind::refund) {
         // A return from the retail cart: the goods given back leave it, or they go back twice.
         finishBookedGoods(attempt);
+        readMemberAfterRefund(attempt.body);
         OfflineOrderController::instance().increment();
         SettleOrderInfoBean refund = order;
         if (!refund.payWay)
@@ -277,7 +298,7 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
     }
     if (attempt.kind != postattempts::Kind::sale)
         co_return QString();
-    if (order.isPay == 0) {
+    if (!orderpaid::isPaid(order.isPay)) {
         // Saved, its money not taken (card, mobile): the sale stays open on that order, to be
         // collected any way; its goods wait under pick-up when no cart holds them.
         keepUnpaidOf(attempt.saleKey, order, attempt.body, attempt.extra);

@@ -81,7 +81,10 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& saved, bool open
     const std::optional<OrderType> type = s->settleInfoParam.orderType;
     MLog::d(kBasePaymentHandlerPrintPlace, QStringLiteral("printTicket"),
             QStringLiteral("orderType %1 : ").arg(type ? int(*type) : -1) + toLogString(order));
-    const PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOf(*s);
+    PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOf(*s);
+    // A sale booked earlier prints its own member's figures, whoever is logged in now.
+    if (bookedSale)
+        PaymentTicketParams::takeOwnMember(ticketContext, order);
     if (type == OrderType::memberRecharge) {
         startDetached(printRecharge(order, ticketContext, s->settleInfoParam), nullptr,
                       QStringLiteral("printRechargeTicket"));
@@ -125,14 +128,7 @@ void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const 
     PaymentTicketParams::Context context
         = PaymentTicketParams::contextOfShop(paymentModeOfWay(attempt.payWay).value_or(PaymentMode::cash));
     // The member's block as the back office booked it: their points and stored value after it.
-    if (order.memberId) {
-        MemberInfoBean member;
-        member.id = order.memberId;
-        member.phone = order.customerPhone;
-        member.point = order.memberPoint;
-        context.member = member;
-        context.memberAvailableBalance = order.memberBalance.value_or(0.0);
-    }
+    PaymentTicketParams::takeOwnMember(context, order);
     const std::optional<qint64> diners = postattempts::intIn(attempt.extra, "diners");
     if (diners && *diners > 0)
         context.diners = diners;

@@ -55,6 +55,20 @@ PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementCont
     return c;
 }
 
+void PaymentTicketParams::takeOwnMember(Context& c, const SettleOrderInfoBean& order)
+{
+    c.member.reset();
+    c.memberAvailableBalance = 0.0;
+    if (!order.memberId)
+        return;
+    MemberInfoBean member;
+    member.id = order.memberId;
+    member.phone = order.customerPhone;
+    member.point = order.memberPoint;
+    c.member = member;
+    c.memberAvailableBalance = order.memberBalance.value_or(0.0);
+}
+
 std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const SettleOrderInfoBean& order)
 {
     std::vector<TicketPrintGoodsInfoBean> lines;
@@ -119,7 +133,8 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
         p.memberDeductionPoint = NumberUtil::fixed(o.pointDeduction, 0);
-        p.memberPointBalance = NumberUtil::fixed(c.member->point, 0);
+        if (c.member->point)
+            p.memberPointBalance = NumberUtil::fixed(c.member->point, 0);
         // The balance the back office booked after this sale; the card held here may be older
         // (a recharge since it was read).
         p.memberStoreValueBalance = NumberUtil::money(o.memberBalance ? *o.memberBalance : c.memberAvailableBalance);

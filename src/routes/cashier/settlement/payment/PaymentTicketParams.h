@@ -36,6 +36,11 @@ public:
     // settlement.
     static Context contextOfShop(PaymentMode mode);
 
+    // The member block of an order found booked earlier: its own member's figures as the back
+    // office's record gives them (a figure it leaves out is not printed), never those of whoever
+    // is logged in now; none when the order had no member.
+    static void takeOwnMember(Context& context, const SettleOrderInfoBean& order);
+
     static TicketPrintParam saleTicket(const SettleOrderInfoBean& order, const Context& context);
     static std::vector<TicketPrintGoodsInfoBean> goodsLines(const SettleOrderInfoBean& order);
     // None when the order to settle has no goods.

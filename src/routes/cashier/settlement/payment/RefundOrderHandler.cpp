@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -139,6 +140,14 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
         co_return;
     // Kept now: the settlement page and its order go away when the refund finishes.
     const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
+    // The cart's goods of an order saved unpaid were never paid for: no money goes back for them,
+    // whichever road brought them here.
+    if (settlementController->settleInfoParam.orderType == OrderType::refundByGoods) {
+        if (const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(saleKey)) {
+            ToastMan::show(unpaidorders::namedIn("str_unpaid_order_no_return", *unpaid), context);
+            co_return;
+        }
+    }
     // An earlier refund of this visit whose fate is unknown is looked up before a new one goes.
     if (std::optional<postattempts::Attempt> held = heldAttemptOf(settlementController)) {
         QCoro::Task<bool> settling = settleHeld(std::move(*held));
@@ -181,7 +190,7 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::settleHeldReturn
     PageRefund out;
     while (std::optional<postattempts::Attempt> held = heldReturnOf(orderNo, sale)) {
         // One still on its way in this run is asked about first; an unknown one is looked up.
-        QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(*held, !held->unknown);
+        QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(*held, !held->unknown, true);
         const std::optional<postattempts::LookUp> found = co_await std::move(checking);
         if (!found) {
             out.waiting = true;
@@ -213,11 +222,8 @@ QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::postFromPage(Ref
         co_return out;
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = postOrder(QLatin1String(kRefundPath), toJson(body), true);
     out.saved = co_await std::move(posting);
-    // A way of it went back onto stored value (an order's whole refund).
-    const bool storedValueBack = SettlementController::centsOf(body.balanceDeduction.value_or(0.0)) > 0
-        || SettlementController::centsOf(body.givenBalance.value_or(0.0)) > 0;
-    if (out.saved && storedValueBack)
-        readRefundedMember(body.memberId);
+    if (out.saved)
+        readMemberAfterRefund(toJson(body));
     co_return out;
 }
 
