@@ -35,11 +35,17 @@ protected:
 
 private:
     static constexpr double kDesignHeight = 100;
+    static constexpr double kSideRoom = 8; // between the words and the tab's sides
+
+    // Whether the words are in the tab's column under the picture (a pay way with a picture).
+    bool wordsLaidOut() const;
+    void placeWords();
 
     void apply();
     int leastHeight() const;
 
     SettleTabBarItemValues _values;
     AssetIconWidget* _icon;
+    QWidget* _gap; // between the picture and the words
     CommonTextLabel* _title;
 };

@@ -44,6 +44,8 @@ inline constexpr QRgb greyBox = 0xFFF5F5F5;
 // to read at the smallest window (over 4.5:1).
 inline constexpr QRgb unknownMark = 0xFFC62828;
 inline constexpr QRgb unknownMarkGround = 0xFFFFEBEE;
+// The settlement's badge of a reduction made: white figures read on it (over 4.5:1).
+inline constexpr QRgb reductionBadge = 0xFFCC3333;
 
 // "#RRGGBB" for a style sheet.
 inline QString css(QRgb colour)

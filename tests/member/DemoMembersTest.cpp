@@ -173,6 +173,9 @@ TEST_F(MemberDemo, ListShowsTwentyThenTheRestAndRegisteredMembersAreFoundAndEdit
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return !form->findChildren<QLineEdit*>("memberAttrInput").isEmpty(); }));
     EXPECT_EQ(child<QPushButton>(form, "memberFormExpiryDate")->text(), "2028-06-15");
+    // The demo's form requires a gender, and none shows chosen until one is tapped.
+    QPushButton* female = tapGender(form, "memberFormFemale");
+    ASSERT_TRUE(female && female->isChecked());
     const QList<QLineEdit*> inputs = form->findChildren<QLineEdit*>("memberAttrInput");
     QTest::keyClicks(inputs[0], "13900139000"); // taken
     QTest::keyClicks(inputs[1], "Demo Newcomer");

@@ -5,6 +5,9 @@
 
 #include "routes/common/member/MemberController.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 #include <nlohmann/json.hpp>
 
 class MemberTest : public CashierTest {
@@ -88,5 +91,15 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Taps a gender of the member form; its rows are built again from the record: the button
+    // of that name in the new rows, or null.
+    QPushButton* tapGender(QWidget* form, const char* objectName)
+    {
+        QPointer<QPushButton> tapped = child<QPushButton>(form, objectName);
+        click(tapped);
+        EXPECT_TRUE(testutil::waitUntil([&] { return tapped.isNull(); })) << objectName;
+        return child<QPushButton>(form, objectName);
     }
 };

@@ -220,6 +220,15 @@ TEST_F(MemberForm, RegisterPostsTheRecordAndARefusalKeepsTheValues)
     EXPECT_FALSE(child<QCheckBox>(form, "memberFormLongTerm")->isChecked());
     QTest::keyClicks(input(form, "phone"), "13500135000");
     QTest::keyClicks(input(form, "name"), "Ann Lee");
+    // No gender shows chosen until one is tapped, and the form requires one: nothing is sent.
+    EXPECT_FALSE(child<QPushButton>(form, "memberFormMale")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(form, "memberFormFemale")->isChecked());
+    click(child<QPushButton>(form, "memberFormSubmit"));
+    EXPECT_EQ(toasts.last(), Messages::join(Messages::join(text("str_qings"), text("str_xuanze")), "Gender"));
+    EXPECT_EQ(count("EsMember/register"), 0);
+    QPushButton* female = tapGender(form, "memberFormFemale");
+    ASSERT_TRUE(female && female->isChecked());
+    EXPECT_FALSE(child<QPushButton>(form, "memberFormMale")->isChecked());
     click(child<QPushButton>(form, "memberFormSubmit"));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains("This phone number is already a member"); }));
     ASSERT_EQ(count("EsMember/register"), 1);
@@ -235,7 +244,7 @@ TEST_F(MemberForm, RegisterPostsTheRecordAndARefusalKeepsTheValues)
     EXPECT_EQ(body["levelId"], 1);
     EXPECT_EQ(body["phone"], "13500135000");
     EXPECT_EQ(body["integralTime"], "2028-06-15");
-    EXPECT_EQ(body["sex"], "0"); // female shows chosen until male is tapped
+    EXPECT_EQ(body["sex"], "0"); // as tapped
     EXPECT_TRUE(body["birthDay"].is_null());
     EXPECT_TRUE(body["password"].is_null());
     EXPECT_EQ(input(form, "name")->text(), "Ann Lee");
@@ -281,6 +290,43 @@ TEST_F(MemberForm, EditSendsTheStoredPasswordUnlessAnotherIsTyped)
     EXPECT_EQ(body["levelId"], 2);
     EXPECT_EQ(body["birthDay"], "1990-05-07");
     EXPECT_EQ(body["propertyList"][0]["name"], "Favourite drink");
+}
+
+// A member with no gender on record is edited: none shows chosen, and a save writes none
+// unless the cashier taps one; a form that requires the gender refuses the save until then.
+TEST_F(MemberForm, AMemberWithoutAGenderIsSavedWithoutOneUnlessOneIsChosen)
+{
+    Json record = chen();
+    record.erase("sex");
+    record["integralTime"] = "2027-01-01";
+    for (const int submitType : {2, 1}) {
+        SCOPED_TRACE(submitType == 1 ? "required" : "optional");
+        stub.clear();
+        answerMember(record);
+        answerForm(
+            Json::array({field("Phone", "phone", 1), field("Name", "name", 1), field("Gender", "sex", submitType)}));
+        ok("PATCH", "EsMember/modify", nullptr);
+        Form* form = openForm(Form::Mode::modify, QStringLiteral("13900139000"));
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(child<QPushButton>(form, "memberFormMale")->isChecked());
+        EXPECT_FALSE(child<QPushButton>(form, "memberFormFemale")->isChecked());
+        click(child<QPushButton>(form, "memberFormSubmit"));
+        if (submitType == 1) {
+            EXPECT_EQ(toasts.last(), Messages::join(Messages::join(text("str_qings"), text("str_xuanze")), "Gender"));
+            EXPECT_EQ(count("EsMember/modify"), 0);
+            QPushButton* male = tapGender(form, "memberFormMale");
+            ASSERT_TRUE(male && male->isChecked());
+            click(child<QPushButton>(form, "memberFormSubmit"));
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] { return result.has_value(); })) << toasts.join('|').toStdString();
+        EXPECT_EQ(result->toString(), "modify_success");
+        ASSERT_EQ(count("EsMember/modify"), 1);
+        const Json body = stub.requests("EsMember/modify")[0].json();
+        if (submitType == 1)
+            EXPECT_EQ(body["sex"], "1");
+        else
+            EXPECT_TRUE(body.value("sex", Json()).is_null()) << body.dump();
+    }
 }
 
 TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)

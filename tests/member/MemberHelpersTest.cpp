@@ -105,7 +105,7 @@ TEST_F(MemberHelpers, ReadsValuesByTheTable)
         std::optional<QString> value;
     } cases[] = {
         {attribute("Phone", "phone", 1), QStringLiteral("13900139000")},
-        {attribute("Sex", "sex", 1), QStringLiteral("0")}, // absent reads "0"
+        {attribute("Sex", "sex", 1), std::nullopt}, // absent: no gender, not female
         {attribute("Born", "birthDay", 1), QStringLiteral("1990-05-07")},
         {attribute("Card", "nfcCardNo", 1), QStringLiteral("C1")}, // no nfcCardNo: the card number
         {attribute("State", "status", 1), Messages::text("str_tingyong")},

@@ -45,6 +45,7 @@ protected:
         closed = false;
         result.reset();
         auto run = [](CategoryDialog* t, std::optional<Ids> wanted) -> QCoro::Task<> {
+            const Opener counted(t);
             t->result = co_await SingleChoiceGoodsCategoryDialog::show(&t->nav, wanted, false);
             t->closed = true;
         };

@@ -59,6 +59,7 @@ protected:
         result.reset();
         auto run = [](GoodsPicker* t, std::optional<QList<GoodsBean>> every, std::optional<QList<GoodsBean>> picked,
                       std::optional<QList<qint64>> pickedIds) -> QCoro::Task<> {
+            const Opener counted(t);
             t->result = co_await MultiChoiceGoodsDialog::show(&t->nav, every, picked, pickedIds);
             t->closed = true;
         };
@@ -101,7 +102,7 @@ TEST_F(GoodsPicker, OpenedWithoutGoodsLoadsAllAndMapsTheHandedInIds)
 {
     MultiChoiceGoodsDialog* dialog = open(std::nullopt, std::nullopt, QList<qint64>{4, 2});
     ASSERT_TRUE(waitForList(dialog, 1, 4));
-    const QUrlQuery& q = stub.requests(kPath).at(0).query;
+    const QUrlQuery q = stub.requests(kPath).at(0).query;
     EXPECT_EQ(q.queryItemValue("page"), "1");
     EXPECT_EQ(q.queryItemValue("size"), "9999");
     EXPECT_EQ(q.queryItemValue("shopId"), "7");

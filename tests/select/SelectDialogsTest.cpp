@@ -15,6 +15,7 @@ protected:
         single.reset();
         auto run
             = [](SelectDialogs* t, std::optional<QStringList> choices, std::optional<QString> now) -> QCoro::Task<> {
+            const Opener counted(t);
             const QString title = QStringLiteral("Paper width");
             t->single = co_await CommonSingleSelectDialog::show(&t->nav, title, choices, now);
             t->closed = true;
@@ -28,6 +29,7 @@ protected:
         closed = false;
         more.reset();
         auto run = [](SelectDialogs* t, QList<CommonMoreSelectBean>* list) -> QCoro::Task<> {
+            const Opener counted(t);
             const QString title = QStringLiteral("Ticket kinds");
             t->more = co_await CommonMoreSelectDialog::show(&t->nav, title, list);
             t->closed = true;

@@ -18,6 +18,14 @@ protected:
         nav.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
     }
+    // A dialog a test left open is closed, and the opener that awaits it runs to its end while
+    // the test's fixture still lives: it writes its result into the fixture.
+    void TearDown() override
+    {
+        while (nav.routeCount() > 1 && nav.pop()) { }
+        EXPECT_TRUE(testutil::waitUntil([&] { return openers == 0; })) << openers << " dialog openers still wait";
+        ConfigTest::TearDown();
+    }
 
     // Waits until a dialog of type D has drawn its first frame and finished scaling in.
     template <class D>
@@ -45,5 +53,15 @@ protected:
 
     QString toast() { return OverlaySlot::of(&nav)->text(); }
 
+    // Counts an opener that awaits a dialog, from its start to its end.
+    struct Opener {
+        explicit Opener(SelectTest* test) : t(test) { ++t->openers; }
+        ~Opener() { --t->openers; }
+        Opener(const Opener&) = delete;
+        Opener& operator=(const Opener&) = delete;
+        SelectTest* t;
+    };
+
     Navigator nav;
+    int openers = 0;
 };

@@ -115,12 +115,15 @@ protected:
         auto* dialog = waitForDialog<LabelTextEditDialog>();
         ASSERT_NE(dialog, nullptr);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("textField"));
-        field->clear();
+        // The field has the keys as the dialog shows, its old text chosen: what is typed replaces it.
+        ASSERT_TRUE(testutil::waitUntil([&] { return dialog->window()->focusWidget() == field; }));
+        EXPECT_EQ(field->selectedText(), field->text());
         // The test keyboard has Latin keys only; Chinese arrives as an input method would give it.
         if (typed.toLatin1() == typed.toUtf8())
-            QTest::keyClicks(field, typed);
+            QTest::keyClicks(dialog->window()->focusWidget(), typed);
         else
             field->insert(typed);
+        EXPECT_EQ(field->text(), typed);
         QPointer<LabelTextEditDialog> closing(dialog);
         click(dialog->findChild<QPushButton*>(QStringLiteral("doneButton")));
         ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
@@ -154,6 +157,9 @@ protected:
         EXPECT_NE(size, nullptr);
         if (!size)
             return editor;
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return size->window()->focusWidget() == size->findChild<QLineEdit*>(QStringLiteral("widthField"));
+        }));
         for (const auto& [field, value] : {std::pair{"widthField", "60"}, std::pair{"heightField", "40"}}) {
             auto* edit = size->findChild<QLineEdit*>(QString::fromLatin1(field));
             edit->clear();

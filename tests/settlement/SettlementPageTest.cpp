@@ -16,12 +16,16 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/NumberPlateService.h"
 #include "routes/member/MemberPointDeductionDialog.h"
+#include "support/ContrastProbe.h"
+#include "support/CutTextProbe.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <array>
 
@@ -445,6 +449,35 @@ TEST_F(SettlementPageTest, AFieldFocusedAgainTakesANewFigureAtItsFirstKey)
     keypad(QStringLiteral("3"));
     EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("3"));
     EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥22.00"));
+}
+
+// A 10 % discount of 99.00 on the smallest window: the badge "-9.90" on the discount field reads
+// whole, white on a ground of its own dark enough for it.
+TEST_F(SettlementPageTest, TheReductionBadgeReadsWholeOnItsOwnGround)
+{
+    const auto designSize = qScopeGuard([this] {
+        nav.resize(1440, 810);
+        SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+    });
+    nav.resize(1024, 768);
+    SizeAdapter::setWindowSize(QSizeF(1024, 768));
+    config().isDiscount = true;
+    SettleCommonPage* amounts = open(sale({line(1, 99, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    amounts->discountField()->setText(QStringLiteral("10"));
+    auto* badge = page->findChild<CommonTextLabel*>(QStringLiteral("settleDiscountBadge"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return badge->isVisible() && badge->text() == QStringLiteral("-9.90"); }))
+        << badge->text().toStdString();
+    testutil::deliverPosted(3);
+    EXPECT_GE(contrast::ofText(badge), contrast::kReadable) << contrast::ofText(badge);
+    QStringList cuts;
+    for (const cuttext::Cut& cut : cuttext::find(badge->parentWidget()))
+        cuts << cut.widget + QStringLiteral(" \"") + cut.text + QStringLiteral("\": ") + cut.why;
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+    // Drawn whole: nothing of it lies outside what the window shows.
+    EXPECT_EQ(badge->visibleRegion().boundingRect().size(), badge->size());
+    EXPECT_EQ(badge->parentWidget()->visibleRegion().boundingRect().size(), badge->parentWidget()->size());
 }
 
 // The received amount tapped again while it has the focus: the next key starts a new figure, on

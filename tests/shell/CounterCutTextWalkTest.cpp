@@ -1,16 +1,19 @@
 // Screens at the counter walked by taps on the demo back office, in Chinese, English and Malay,
 // each probed at the design's 1440 x 810, at 1440 x 900 and at 1024 x 768: the left menu, two
-// parked orders under Order pickup, the new-member form, the card payment's banks, the orders
-// tab's refund buttons (Whole order refund and Returns) and the return page, Find tables by
-// dishes before and after a dish is chosen, and a joint group's tables on the map. No text
-// shows cut, breaks a word, lies over another or runs from edge to edge of its button; the
-// menu's words stand out from the menu; no table shows a clock without a time; the scan and
-// member phone fields write their hints at their own size, clear of the fields' edges.
+// parked orders under Order pickup (the one beside whole inside the dialog, its goods listed),
+// the new-member form, the card payment's banks, the orders tab's refund buttons (Whole order
+// refund and Returns), a partly returned sale's details, the return page and its quantity
+// dialog, Find tables by dishes before and after a dish is chosen, and a joint group's tables on
+// the map. No text shows cut, breaks a word, lies over another or runs from edge to edge of its
+// button; a pay way's words sit in the middle of its tab; the menu's words stand out from the
+// menu; no table shows a clock without a time; the scan and member phone fields write their
+// hints at their own size, clear of the fields' edges.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
 #include "routes/base/Route.h"
+#include "routes/cashier/common/RefundWeightDialog.h"
 #include "routes/cashier/goods/GoodsChoicePage.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
@@ -32,6 +35,7 @@
 #include "routes/order/page/OrderRefundPage.h"
 #include "support/ContrastProbe.h"
 #include "support/CutTextProbe.h"
+#include "widgets/NumberSettingWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/SettleTabBarItem.h"
 #include "widgets/TabBarItem.h"
@@ -130,6 +134,42 @@ protected:
             _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
         if (const QString crowded = payColumnCrowding(shownRoot); !crowded.isEmpty())
             _found << QStringLiteral("%1: %2").arg(where, crowded);
+        for (const QString& placed : payWayPlacement(shownRoot))
+            _found << QStringLiteral("%1: %2").arg(where, placed);
+    }
+
+    // The settlement's pay ways under root: what each tab draws (its words and any picture) sits
+    // in the middle of its tab, so the chosen way's highlight lies evenly around its words. What
+    // is wrong, or nothing.
+    static QStringList payWayPlacement(const QWidget* root)
+    {
+        QStringList out;
+        for (const SettleTabBarItem* way : root->findChildren<SettleTabBarItem*>()) {
+            if (!way->isVisible())
+                continue;
+            QRectF drawn;
+            for (const QWidget* part : way->findChildren<QWidget*>()) {
+                if (!part->isVisible())
+                    continue;
+                const cuttext::Painted painted = cuttext::paintedBy(part);
+                const QPointF at = part->mapTo(way, QPoint(0, 0));
+                for (const cuttext::Painted::Text& t : painted.texts)
+                    drawn |= t.box.translated(at);
+                for (const QRectF& picture : painted.pictures)
+                    drawn |= picture.translated(at);
+            }
+            if (drawn.isEmpty())
+                continue;
+            const double above = drawn.top();
+            const double below = way->height() - drawn.bottom();
+            if (above < 0 || below < 0 || std::abs(above - below) > SizeAdapter::w(8))
+                out << QStringLiteral("pay way \"%1\": drawn from y %2 to %3 in a tab %4 high")
+                           .arg(way->values().title)
+                           .arg(drawn.top())
+                           .arg(drawn.bottom())
+                           .arg(way->height());
+        }
+        return out;
     }
 
     // The settlement's pay column under root, if shown: its print switches read apart from the
@@ -271,6 +311,22 @@ protected:
                 && shown(QStringLiteral("hangOrderUnknownMark"));
         }));
         probe(QStringLiteral("order pickup"), [&] { return visible<HangOrderDialog>(); });
+        // On the smallest window too the order beside lies whole inside the dialog and lists its goods.
+        QWidget* peek = shown(QStringLiteral("hangOrderPeek"));
+        ASSERT_NE(peek, nullptr);
+        if (!peek->parentWidget()->rect().contains(peek->geometry()))
+            _found << QStringLiteral("%1x%2 %3, order pickup: the order beside at %4,%5 %6x%7 past its carousel %8x%9")
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(_locale)
+                          .arg(peek->x())
+                          .arg(peek->y())
+                          .arg(peek->width())
+                          .arg(peek->height())
+                          .arg(peek->parentWidget()->width())
+                          .arg(peek->parentWidget()->height());
+        if (peek->findChildren<CommonTextLabel*>(QStringLiteral("hangOrderPeekGoods")).isEmpty())
+            _found << QStringLiteral("%1, order pickup: the order beside lists nothing").arg(_locale);
         ASSERT_NO_FATAL_FAILURE(closeDialog(pickup));
         postattempts::forgetAll();
     }
@@ -389,12 +445,32 @@ protected:
         ASSERT_TRUE(tapUntil([&] { return orderRow(QStringLiteral("8.99")); },
                              [&] { return refundButton(QStringLiteral("str_tuihuo")); }));
         probe(QStringLiteral("cash sale details"), details);
+        // Two days ago's sale of three lattes and two croissants, one latte returned: what went
+        // back shows under the latte's quantity.
+        ASSERT_TRUE(tapUntil([&] { return orderRow(QStringLiteral("85.00")); },
+                             [&] {
+                                 for (QLabel* quantity : window->findChildren<QLabel*>(QStringLiteral("goodsColumn2")))
+                                     if (quantity->isVisible() && quantity->text().contains(QLatin1Char('\n')))
+                                         return !slot()->isBlocking();
+                                 return false;
+                             }));
+        probe(QStringLiteral("partly returned sale details"), details);
+        ASSERT_TRUE(tapUntil([&] { return orderRow(QStringLiteral("8.99")); },
+                             [&] { return refundButton(QStringLiteral("str_tuihuo")); }));
         ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
         ASSERT_TRUE(testutil::waitUntil([&] {
             auto* page = visible<OrderRefundPage>();
             return page && shown(QStringLiteral("orderRefundConfirm")) && !slot()->isBlocking();
         }));
         probe(QStringLiteral("return page"), [&]() -> QWidget* { return visible<OrderRefundPage>(); });
+        // A row's quantity tapped: the dialog that takes the quantity to return.
+        auto* stepper = visible<NumberSettingWidget>();
+        ASSERT_NE(stepper, nullptr);
+        click(stepper->numberCell());
+        auto* quantity = dialog<RefundWeightDialog>();
+        ASSERT_NE(quantity, nullptr);
+        probe(QStringLiteral("return quantity"), [&]() -> QWidget* { return visible<RefundWeightDialog>(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(quantity));
     }
 
     // Find tables by dishes from the map, its dishes, and the tables of the first dish.

@@ -8,6 +8,9 @@
 #include "app/SubScreenHost.h"
 #include "languagepack/LanguageManager.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
@@ -244,6 +247,68 @@ TEST_F(CustomerDisplayWalk, TheDisplayForgetsTheSaleAtAnUnbindAndAHandOver)
     ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer"); }));
     EXPECT_FALSE(shown("cartLayer"));
+}
+
+// The display shows what the cashier's screen holds: table A12 (a muffin) with Chen Jia while it
+// is open on the tables tab, the empty retail cart's welcome once the cashier turns to that tab,
+// the table again back on its tab, and the welcome once the table is left for the map, though
+// the member's leaving prices the table's dishes again behind it.
+TEST_F(CustomerDisplayWalk, TheDisplayFollowsTheTabAndTheTableTheCashierIsOn)
+{
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(QSize(1440, 810), retail));
+    HomePage* home = topAs<MainPage>()->homePage();
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && allAnswered(); }));
+    const auto tableAmount = [&] {
+        auto* label = qobject_cast<QLabel*>(DemoShellFixture::shown(QStringLiteral("tableAmount")));
+        return label ? label->text() : QString();
+    };
+    const auto showsTheTable = [&] {
+        return rowCount() == 1 && !tableAmount().isEmpty()
+            && shownText("cartTotal").endsWith(QStringLiteral("¥") + tableAmount());
+    };
+
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    auto* map = window->findChild<RestaurantTablePage*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(tapUntil([&] { return orderedTableTile(112); },
+                         [&] {
+                             return !map->isVisible() && !map->isShowLoading()
+                                 && DemoShellFixture::shown(QStringLiteral("tileSettle")) && allAnswered();
+                         }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil(showsTheTable)) << shownText("cartTotal").toStdString();
+    EXPECT_EQ(tableAmount(), QStringLiteral("12.00"));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking() && showsTheTable(); }))
+        << shownText("cartTotal").toStdString() << " / " << tableAmount().toStdString();
+
+    // The retail tab, its cart empty and no member of its own: the welcome, and it stays.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && rowCount() == 0; }))
+        << shownText("cartTotal").toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return shown("welcomeLayer") && rowCount() == 0; }, 300));
+
+    // Back on the open table: the table with its member's figure again.
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && showsTheTable(); }))
+        << shownText("cartTotal").toStdString();
+
+    // Left for the map: the member goes with the table and its dishes are priced again, unseen.
+    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && allAnswered() && !slot()->isBlocking(); }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && rowCount() == 0; }))
+        << shownText("cartTotal").toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return shown("welcomeLayer") && rowCount() == 0; }, 300));
+
+    // The retail tab's next scan shows as ever.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(shownText("goodsName"), QStringLiteral("Americano"));
+    EXPECT_TRUE(shownText("cartTotal").endsWith(QStringLiteral("¥18.00")));
 }
 
 TEST_F(CustomerDisplayWalk, TheDisplaySpeaksTheLanguageTheTillIsSwitchedTo)

@@ -83,6 +83,25 @@ QList<cuttext::Cut> cutFields(const QWidget* root)
     return cuts;
 }
 
+// The member dialogs' coloured bands under their titles that show no words: a bar left blank.
+QList<cuttext::Cut> emptyBands(const QWidget* root)
+{
+    QList<cuttext::Cut> cuts;
+    for (const QWidget* band : root->findChildren<QWidget*>(QStringLiteral("memberDialogBand"))) {
+        if (!band->isVisible())
+            continue;
+        const auto labels = band->findChildren<QLabel*>();
+        const auto texts = band->findChildren<CommonTextLabel*>();
+        const bool says = std::any_of(labels.begin(), labels.end(),
+                                      [](const QLabel* l) { return l->isVisible() && !l->text().isEmpty(); })
+            || std::any_of(texts.begin(), texts.end(),
+                           [](const CommonTextLabel* l) { return l->isVisible() && !l->text().isEmpty(); });
+        if (!says)
+            cuts << cuttext::Cut{cuttext::nameOf(band), QString(), QStringLiteral("an empty band")};
+    }
+    return cuts;
+}
+
 class DialogCutTextWalk : public DemoShellFixture {
 protected:
     void SetUp() override
@@ -129,7 +148,7 @@ protected:
             const auto problems = [&] {
                 return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot)
                     + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot) + cuttext::wordFaults(shownRoot)
-                    + cuttext::tinyTexts(shownRoot);
+                    + cuttext::tinyTexts(shownRoot) + emptyBands(shownRoot);
             };
             allAnswered();
             testutil::deliverPosted(3);

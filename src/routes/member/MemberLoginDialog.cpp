@@ -123,8 +123,6 @@ QWidget* MemberLoginDialog::buildChildWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTitle(columnBox));
-    column->addWidget(
-        memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
     column->addWidget(buildInputLabel(columnBox));
     column->addSpacing(SizeAdapter::w(40));
     column->addWidget(buildKeyBoard(columnBox), 1);

@@ -195,7 +195,7 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
         QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660,
         [this] { startDetached(leave(false), this, QStringLiteral("leaveRecharge")); },
-        [this] { startDetached(leave(true), this, QStringLiteral("leaveRecharge")); });
+        [this] { startDetached(leave(true), this, QStringLiteral("leaveRecharge")); }, false);
     QWidget* columnBox = frame.columnBox;
     QVBoxLayout* column = frame.column;
     auto* amounts = new QHBoxLayout;

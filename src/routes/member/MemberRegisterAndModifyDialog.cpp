@@ -25,7 +25,8 @@ const QString kPasswordSymbols = QStringLiteral("!@#$%&*(),.?:{}|<>\"");
 
 bool isChoice(const MemberInfoAttrBean& field)
 {
-    return field.textType == 3 || field.textType == 4;
+    // The gender is tapped on its two buttons, whatever type the form gives its row.
+    return field.textType == 3 || field.textType == 4 || field.name == QStringLiteral("sex");
 }
 
 // "please" + "choose" or "enter" + the label, as hint and as refusal.

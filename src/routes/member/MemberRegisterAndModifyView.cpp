@@ -169,17 +169,19 @@ QWidget* MemberRegisterAndModifyDialog::buildGenderChoice(QWidget* parent)
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    const bool male = _member && _member->sex == QStringLiteral("1");
-    // Female shows chosen whenever male is not: a form without a gender keeps what it shows.
-    if (_member && _member->sex.value_or(QString()).isEmpty())
-        _member->sex = QStringLiteral("0");
+    // Only a gender on record or tapped shows chosen: a member without one is written without one.
+    const QString sex = _member ? _member->sex.value_or(QString()) : QString();
     const MemberInfoAttrBean field = MemberAtrrInfoHandler::createAttrBean(QString(), QStringLiteral("sex"), 1, 1);
-    row->addWidget(button(
-        QStringLiteral("memberFormMale"), Messages::text("str_lan"), male, 80, 48,
-        [this, field] { write(field, QStringLiteral("1")); }, box));
-    row->addWidget(button(
-        QStringLiteral("memberFormFemale"), Messages::text("str_nv"), !male, 80, 48,
-        [this, field] { write(field, QStringLiteral("0")); }, box));
+    const std::pair<const char*, const char*> choices[] = {{"1", "str_lan"}, {"0", "str_nv"}};
+    for (const auto& [code, caption] : choices) {
+        const QString value = QString::fromLatin1(code);
+        QPushButton* choice = button(
+            value == QLatin1String("1") ? QStringLiteral("memberFormMale") : QStringLiteral("memberFormFemale"),
+            Messages::text(caption), sex == value, 80, 48, [this, field, value] { write(field, value); }, box);
+        choice->setCheckable(true);
+        choice->setChecked(sex == value);
+        row->addWidget(choice);
+    }
     row->addStretch(1);
     return box;
 }

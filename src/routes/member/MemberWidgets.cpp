@@ -80,6 +80,7 @@ QPushButton* button(const QString& objectName, const QString& caption, bool fill
 QWidget* pictureBand(const QString& picture, double height, QWidget* parent, bool atLeast)
 {
     auto* band = new PictureBand(picture, parent);
+    band->setObjectName(QStringLiteral("memberDialogBand"));
     if (atLeast)
         SizeAdapter::bind(band, [band, height] { band->setMinimumHeight(SizeAdapter::w(height)); });
     else
@@ -88,7 +89,7 @@ QWidget* pictureBand(const QString& picture, double height, QWidget* parent, boo
 }
 
 KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
-                                    std::function<void()> onBack, std::function<void()> onClose)
+                                    std::function<void()> onBack, std::function<void()> onClose, bool withBand)
 {
     auto* content = new QWidget;
     SizeAdapter::bindFixedSize(content, 1000, 860);
@@ -115,8 +116,11 @@ KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* title
         = text(namePrefix + QStringLiteral("Title"), 32, QColor(0xFF333333), columnBox, Messages::text(titleKey));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    QWidget* band = pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox);
-    column->addWidget(band);
+    QWidget* band = nullptr;
+    if (withBand) {
+        band = pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox);
+        column->addWidget(band);
+    }
     middle->addWidget(columnBox);
     middle->addStretch(1);
     overlay->addLayout(middle, 1);

@@ -27,10 +27,12 @@ struct KeypadDialogFrame {
     QWidget* content;
     QWidget* columnBox;
     QVBoxLayout* column;
-    QWidget* band; // the picture under the title, for what the dialog shows on it
+    QWidget* band; // the picture under the title, for what the dialog shows on it; null without one
 };
-// The close cross closes every member dialog, or calls onClose when given.
+// The close cross closes every member dialog, or calls onClose when given. A dialog with nothing
+// to show on the band asks for none: an empty band reads as a bar left blank.
 KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
-                                    std::function<void()> onBack, std::function<void()> onClose = {});
+                                    std::function<void()> onBack, std::function<void()> onClose = {},
+                                    bool withBand = true);
 
 } // namespace memberwidgets

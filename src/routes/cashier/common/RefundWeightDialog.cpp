@@ -67,8 +67,9 @@ QWidget* RefundWeightDialog::buildTitle(QWidget* parent)
     SizeAdapter::bindFixedHeight(row, 88);
     auto* layout = new QHBoxLayout(row);
     DesignInsets{32, 0, 24, 0}.applyTo(layout);
+    // Two lines where the title is longer than the card is wide ("Enter the quantity of products").
     auto* title = CommonText::of(Messages::text(weighed() ? "str_srspzl" : "str_srspsltwo"), 30,
-                                 QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 600), row);
+                                 QColor(Theme::textDark), CashierDialogOpener::textOptions(2, 600), row);
     title->setObjectName(QStringLiteral("refundWeightTitle"));
     layout->addWidget(title, 1);
     QWidget* close = CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, row);

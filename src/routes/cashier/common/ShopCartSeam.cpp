@@ -56,6 +56,11 @@ void forEachAddOnOfLine(const GoodsBean& line, Visit visit)
 ShopCartSeam::ShopCartSeam(QObject* parent) : QObject(parent)
 {
     connect(this, &ShopCartSeam::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
+    // Queued: the carts first take the tab's member in or set it aside, then the display is told.
+    if (GlobalController* global = GlobalController::current())
+        connect(
+            global, &GlobalController::currentMenuTabIndexChanged, this, [this](int index) { onTabShown(index); },
+            Qt::QueuedConnection);
 }
 
 ShopCartSeam::~ShopCartSeam()
@@ -234,6 +239,46 @@ void ShopCartSeam::becomeDisplayWriter()
     });
 }
 
+void ShopCartSeam::setShownOnScreen(bool shown)
+{
+    if (_shownOnScreen == shown)
+        return;
+    _shownOnScreen = shown;
+    if (shown) {
+        sendMessage2SubScreen();
+    } else if (displayWriter() == this) {
+        displayWriter() = nullptr;
+        showDisplayWelcome();
+    }
+}
+
+bool ShopCartSeam::onScreen() const
+{
+    if (!_shownOnScreen)
+        return false;
+    const GlobalController* global = GlobalController::current();
+    return this != tableCart() || !global || global->currentMenuTabIndex() == kRestaurantTabIndex;
+}
+
+void ShopCartSeam::onTabShown(int index)
+{
+    const GlobalController* global = GlobalController::current();
+    // Another turn came meanwhile; the last one is told.
+    if (global && global->currentMenuTabIndex() != index)
+        return;
+    const bool mine
+        = (index == kRestaurantTabIndex && this == tableCart()) || (index == kRetailTabIndex && this == retailCart());
+    if (!mine)
+        return;
+    if (onScreen()) {
+        sendMessage2SubScreen();
+    } else if (displayWriter() && displayWriter() != this) {
+        // The table map: no sale on the screen, the welcome on the display.
+        displayWriter() = nullptr;
+        showDisplayWelcome();
+    }
+}
+
 void ShopCartSeam::sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink)
 {
     const QString place = QString::fromLatin1(metaObject()->className());
@@ -243,6 +288,8 @@ void ShopCartSeam::sendToSubScreen(SubScreenMessage message, const SubScreenSink
         sink(message);
         return;
     }
+    if (!onScreen())
+        return;
     becomeDisplayWriter();
     // The payload moves into the envelope rather than being copied: it holds every line.
     Json envelope = toJson(SubScreenMessage{message.code, nullptr});
@@ -259,6 +306,8 @@ void ShopCartSeam::sendLinesToSubScreen(const std::vector<GoodsBean>& lines, con
         sendToSubScreen(displayMessageOf(refsOf(lines), sale), sink);
         return;
     }
+    if (!onScreen())
+        return;
     becomeDisplayWriter();
     const std::vector<const GoodsBean*> refs = refsOf(lines);
     Json feed;

@@ -27,8 +27,9 @@ public:
     using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     static constexpr int kRetailNavigatorId = 4001;
     static constexpr int kTableNavigatorId = 7005;
-    // The home shell's tab of the tables.
+    // The home shell's tabs of the tables and of the retail cart.
     static constexpr int kRestaurantTabIndex = 0;
+    static constexpr int kRetailTabIndex = 1;
 
     explicit ShopCartSeam(QObject* parent = nullptr);
     ShopCartSeam(const ShopCartSeam&) = delete;
@@ -79,6 +80,11 @@ public:
     virtual void sendMessage2SubScreen();
     // Sends the customer display the whole cart again (it joined, or lost its place).
     void resendWholeToSubScreen();
+    // Whether the cashier's screen holds this cart's sale (the table cart: while a table's page
+    // is open). The customer display follows the screen: a cart put off it sends nothing (the
+    // welcome shows where it was the display's), and one put on it sends itself; so does the
+    // cart of the tab the cashier turns to. On by default.
+    void setShownOnScreen(bool shown);
 
     // Bumped by every update(); settlement follows it while open.
     int version() const { return _version; }
@@ -171,6 +177,12 @@ protected:
 private:
     // Makes this cart the one the display follows; another cart's message came in between.
     void becomeDisplayWriter();
+    // The cart's sale is on the cashier's screen now: shown, and the table cart only on its tab.
+    bool onScreen() const;
+    // The cashier turned to the tab at index: the cart of that tab takes the display.
+    void onTabShown(int index);
+
+    bool _shownOnScreen = true;
 
     int _version = 0;
     bool _goodsActivityChanged = false;

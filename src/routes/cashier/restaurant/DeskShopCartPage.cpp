@@ -62,6 +62,7 @@ void DeskShopCartPage::initState()
         _cart->loadingProxy = loadingProxy();
         _cart->dialogContext = this;
         _cart->setShowDinerKeyBoard(false);
+        _cart->setShownOnScreen(true);
         connect(_cart, &DeskShopCartController::versionChanged, this, [this] { refresh(); });
         connect(_cart, &DeskShopCartController::curDeskIndexChanged, this, [this] { refresh(); });
         connect(_cart, &DeskShopCartController::isShowDinerKeyBoardChanged, this, [this] { refreshDinerBlock(); });
@@ -216,8 +217,11 @@ void DeskShopCartPage::onResume()
 void DeskShopCartPage::dispose()
 {
     disconnect(_memberStatusEver);
-    if (_cart)
+    // First off the customer display: the table's member leaving below re-prices its dishes.
+    if (_cart) {
+        _cart->setShownOnScreen(false);
         _cart->isBatch = false;
+    }
     if (_homePageController)
         _homePageController->removePageStatusListener(this);
     // The binding stays on the server; the next opening logs the member in again.

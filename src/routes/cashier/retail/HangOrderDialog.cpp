@@ -19,6 +19,8 @@
 #include "utils/NumberUtil.h"
 #include "widgets/CommonDivider.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/CommonText.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
@@ -309,16 +311,32 @@ QWidget* HangOrderDialog::buildCard(int index)
     return card;
 }
 
-// A card beside the centred one, half of it past the carousel's edge: it shows that more orders
-// are parked, without words cut at the edge; a tap brings it to the centre to be read.
+// A narrower card beside the centred one, whole inside the carousel: it lists the goods of the
+// order parked beside (a long name ends in an ellipsis and shows whole on hover); a tap brings
+// it to the centre to be read.
 QWidget* HangOrderDialog::buildPeek(int index)
 {
+    const HangOrderInfo& order = _orderList[size_t(index)];
     auto* peek = new TapArea([this, index] { setSwiperIndex(index); }, _carousel);
     peek->setObjectName(QStringLiteral("hangOrderPeek"));
-    peek->setProperty("orderId", _orderList[size_t(index)].orderId.value_or(QString()));
+    peek->setProperty("orderId", order.orderId.value_or(QString()));
     peek->setAttribute(Qt::WA_StyledBackground);
     peek->setStyleSheet(QStringLiteral(
         "TapArea#hangOrderPeek { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    auto* column = new QVBoxLayout(peek);
+    DesignInsets{16, 24, 16, 24}.applyTo(column);
+    SizeAdapter::bind(peek, [column] { column->setSpacing(SizeAdapter::w(12)); });
+    CommonTextOptions oneLine;
+    oneLine.maxLines = 1;
+    for (const HangOrderGoodsInfo& line : order.detail.value_or(std::vector<HangOrderGoodsInfo>{})) {
+        const QString name = line.commodityName.value_or(QString());
+        CommonTextLabel* goods = CommonText::of(name, 24, QColor(Theme::textDark), oneLine, peek);
+        goods->setObjectName(QStringLiteral("hangOrderPeekGoods"));
+        goods->setToolTip(name);
+        goods->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(goods);
+    }
+    column->addStretch(1);
     return peek;
 }
 
@@ -327,12 +345,19 @@ QRect HangOrderDialog::cardPlace(int offset) const
     const int width = _carousel->width() > 0 ? _carousel->width() : SizeAdapter::w(1170);
     const int height = _carousel->height() > 0 ? _carousel->height() : SizeAdapter::w(900);
     const int cardWidth = width / 2;
-    // The centred card full size, the others at 0.8 of it.
-    const double scale = offset == 0 ? 1.0 : 0.8;
-    const int w = int(cardWidth * scale);
-    const int h = int(height * scale);
+    if (offset == 0)
+        return QRect((width - cardWidth) / 2, 0, cardWidth, height);
+    // The cards beside at 0.8 of its height, in the room left at either side of it; the cards
+    // further away wait past the edges, whence they slide in.
+    const int h = int(height * 0.8);
+    const int gap = SizeAdapter::w(24);
+    const int side = (width - cardWidth) / 2 - 2 * gap;
+    if (offset == 1)
+        return QRect(width - gap - side, (height - h) / 2, side, h);
+    if (offset == -1)
+        return QRect(gap, (height - h) / 2, side, h);
     const int centre = width / 2 + offset * cardWidth;
-    return QRect(centre - w / 2, (height - h) / 2, w, h);
+    return QRect(centre - side / 2, (height - h) / 2, side, h);
 }
 
 void HangOrderDialog::redrawCards(int step)

@@ -115,5 +115,6 @@ private:
     CommonTextLabel* _discountLabel = nullptr;
     CommonTextLabel* _sideLabel = nullptr;
     CommonTextLabel* _badge = nullptr;
+    QWidget* _badgeBox = nullptr; // the badge's red ground around its figure
     QList<CommonTextLabel*> _detailLabels;
 };

@@ -19,6 +19,7 @@
 #include "utils/NumberUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/PaintedBox.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -224,8 +225,21 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     auto* discountCell = new QGridLayout(discountStack);
     discountCell->setContentsMargins(0, 0, 0, 0);
     discountCell->setSpacing(0);
-    _badge = label(QString(), 18, 0xFFFFFFFF, discountStack, "settleDiscountBadge", Qt::AlignCenter);
-    _badge->setStyleSheet(QStringLiteral("background:#F56C6C;border-radius:6px;"));
+    _badgeBox = new PaintedBox(
+        [](QPainter& p, const QRectF& box) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(Theme::reductionBadge));
+            p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        },
+        discountStack);
+    auto* badgeRow = new QHBoxLayout(_badgeBox);
+    badgeRow->setSpacing(0);
+    SizeAdapter::bind(_badgeBox, [badgeRow] {
+        badgeRow->setContentsMargins(SizeAdapter::w(10), SizeAdapter::w(2), SizeAdapter::w(10), SizeAdapter::w(2));
+    });
+    _badge = label(QString(), 18, 0xFFFFFFFF, _badgeBox, "settleDiscountBadge", Qt::AlignCenter);
+    badgeRow->addWidget(_badge);
+    _badgeBox->hide();
     auto* discountField = new SettleAmountTextField(Messages::text(QStringLiteral("str_zhekoum")), _discount,
                                                     !_fixedAmount, QStringLiteral("0"),
                                                     label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
@@ -233,8 +247,8 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     if (!_fixedAmount)
         catchScans(discountField, _discount);
     discountCell->addWidget(discountField, 0, 0);
-    discountCell->addWidget(_badge, 0, 0, Qt::AlignRight | Qt::AlignTop);
-    _badge->raise();
+    discountCell->addWidget(_badgeBox, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    _badgeBox->raise();
     secondRow->addWidget(discountStack, 2);
     rows->addWidget(second);
     return block;
@@ -408,7 +422,7 @@ void SettleCommonPage::refreshAmounts()
     if (_badge) {
         const QString reduction = NumberUtil::money(discountReduction(_discount->text()));
         _badge->setText(QStringLiteral("-") + reduction);
-        _badge->setVisible(reduction != QStringLiteral("0.00")); // a badge only for a reduction made
+        _badgeBox->setVisible(reduction != QStringLiteral("0.00")); // a badge only for a reduction made
     }
     const std::optional<double> parts[]
         = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};

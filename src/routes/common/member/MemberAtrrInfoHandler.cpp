@@ -156,8 +156,8 @@ std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoB
         return *value;
     if (name == QLatin1String("level"))
         return m.memberLevelName;
-    if (name == QLatin1String("sex"))
-        return m.sex == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == QLatin1String("sex")) // "1" male, "0" female; anything else is no gender
+        return m.sex == QStringLiteral("1") || m.sex == QStringLiteral("0") ? m.sex : std::nullopt;
     if (name == QLatin1String("birthDay"))
         return DateFormatUtil::formatString(m.birthDay, DateFormatUtil::formatYmd());
     if (name == QLatin1String("nfcCardNo"))

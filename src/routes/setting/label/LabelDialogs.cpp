@@ -45,6 +45,15 @@ QWidget* labelDialogStrip(BaseCenterDialog* dialog, const QString& title)
     return strip;
 }
 
+// Shown now: what the cashier types goes to the field, over the text it holds.
+void focusLabelDialogField(QLineEdit* field)
+{
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 QPushButton* labelDialogButton(const QString& text, const QString& objectName, bool primary)
 {
     auto* b = new QPushButton(text);
@@ -157,6 +166,7 @@ QWidget* LabelSizeEditDialog::buildChildWidget()
     column->addWidget(labelDialogStrip(this, Messages::text("str_szbqcc")));
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), body);
     QLineEdit* width = labelDialogField(QString::number(_width), QStringLiteral("widthField"));
+    _widthField = width;
     QLineEdit* height = labelDialogField(QString::number(_height), QStringLiteral("heightField"));
     for (auto [label, field] :
          {std::pair{Messages::text("str_kaundu"), width}, {Messages::text("str_gaodu"), height}}) {
@@ -173,6 +183,12 @@ QWidget* LabelSizeEditDialog::buildChildWidget()
     });
     column->addWidget(done);
     return body;
+}
+
+void LabelSizeEditDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    focusLabelDialogField(_widthField);
 }
 
 LabelTextEditDialog::LabelTextEditDialog(QString text, QWidget* parent)
@@ -199,6 +215,7 @@ QWidget* LabelTextEditDialog::buildChildWidget()
     column->setContentsMargins(0, 0, 0, SizeAdapter::w(20));
     column->addWidget(labelDialogStrip(this, Messages::text("str_bianji")));
     QLineEdit* field = labelDialogField(_text, QStringLiteral("textField"));
+    _field = field;
     column->addWidget(field);
     auto* buttons = new QHBoxLayout;
     QPushButton* cancel = labelDialogButton(Messages::text("str_cancel"), QStringLiteral("cancelButton"), false);
@@ -211,6 +228,12 @@ QWidget* LabelTextEditDialog::buildChildWidget()
     buttons->addWidget(done);
     column->addLayout(buttons);
     return body;
+}
+
+void LabelTextEditDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    focusLabelDialogField(_field);
 }
 
 #include "moc_LabelDialogs.cpp"

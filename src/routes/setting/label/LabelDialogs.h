@@ -4,6 +4,7 @@
 #include "routes/base/dialog/BaseCenterDialog.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
@@ -36,10 +37,12 @@ public:
 
 protected:
     QWidget* buildChildWidget() override;
+    void onBuildFinish() override;
 
 private:
     qint64 _width;
     qint64 _height;
+    QPointer<QLineEdit> _widthField; // takes the keys once the dialog shows
 };
 
 class LabelTextEditDialog : public BaseCenterDialog {
@@ -51,7 +54,9 @@ public:
 
 protected:
     QWidget* buildChildWidget() override;
+    void onBuildFinish() override;
 
 private:
     QString _text;
+    QPointer<QLineEdit> _field; // takes the keys once the dialog shows
 };
