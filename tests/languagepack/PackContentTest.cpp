@@ -117,6 +117,8 @@ const QStringList kExtraKeys = {
     "str_place_order_ask_held_sends",
     "str_table_order_unread",
     "str_table_read_again",
+    "str_table_order_reading",
+    "str_table_order_reading_wait",
     "str_table_order_unread_refused",
     "str_table_dish_fate_unknown",
     "str_cancel_order_names_dishes",
