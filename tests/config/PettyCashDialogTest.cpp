@@ -32,6 +32,12 @@ protected:
     }
     void TearDown() override
     {
+        // A dialog left open would end its run after this fixture is gone, writing into the next.
+        if (started && !closed) {
+            if (auto* dialog = nav.findChild<PettyCashDialog*>())
+                dialog->closeWith();
+            EXPECT_TRUE(testutil::waitUntil([&] { return closed; }));
+        }
         PettyCashService::getInstance().setDialogPresenter({});
         ConfigTest::TearDown();
     }
@@ -50,6 +56,7 @@ protected:
             }
             t->closed = true;
         };
+        started = true;
         (void)run(this, type, id, std::move(callback));
         PettyCashDialog* dialog = nullptr;
         testutil::waitUntil(
@@ -64,6 +71,7 @@ protected:
             co_await PettyCashService::getInstance().showPettyCashDialog(&t->nav);
             t->closed = true;
         };
+        started = true;
         (void)run(this);
     }
 
@@ -80,6 +88,7 @@ protected:
     Navigator nav;
     GlobalController controller;
     std::optional<bool> result;
+    bool started = false;
     bool closed = false;
 };
 
