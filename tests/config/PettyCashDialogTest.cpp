@@ -4,11 +4,13 @@
 #include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/PettyCashDialog.h"
 #include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -84,6 +86,25 @@ protected:
 
     QString toast() const { return OverlaySlot::of(const_cast<Navigator*>(&nav))->text(); }
 
+    // The notice a refused scan opens over dialog: what it says; closed when asked, until the
+    // dialog may open the next one.
+    QStringList notice(PettyCashDialog* dialog, bool close)
+    {
+        CommonToastDialog* told = nullptr;
+        if (!testutil::waitUntil([&] { return (told = nav.findChild<CommonToastDialog*>()) != nullptr; }))
+            return {};
+        QStringList said;
+        for (const CommonTextLabel* label : told->findChildren<CommonTextLabel*>())
+            said << label->text();
+        if (close) {
+            QPointer<CommonToastDialog> gone(told);
+            QTest::mouseClick(told->buttons().value(0), Qt::LeftButton);
+            EXPECT_TRUE(
+                testutil::waitUntil([&] { return gone.isNull() && !dialog->property("scanNoticeOpen").toBool(); }));
+        }
+        return said;
+    }
+
     qint64 keyTime = 0;
     Navigator nav;
     GlobalController controller;
@@ -134,7 +155,7 @@ TEST_F(PettyCashDialogTest, FieldLimitsKeepSevenDigitsAndTwoDecimals)
 }
 
 // A code scanned into the amount is no amount, and its Enter submits nothing: the amount typed
-// before it stays, and the cashier hears the code was not taken.
+// before it stays, and a notice says the code came while the amount (not a quantity) was typed.
 TEST_F(PettyCashDialogTest, AScannedCodeIsNoAmount)
 {
     PettyCashDialog* dialog = open(1);
@@ -142,7 +163,10 @@ TEST_F(PettyCashDialogTest, AScannedCodeIsNoAmount)
     type(dialog, "12.5");
     timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), keyTime + 1000);
     EXPECT_EQ(dialog->textFieldController()->text(), "12.5");
-    EXPECT_EQ(toast(), Messages::text(QStringLiteral("str_scan_not_taken")));
+    const QStringList said = notice(dialog, false);
+    EXPECT_TRUE(said.contains("A code scanned while the amount was typed was not taken: scan it again."))
+        << said.join('|').toStdString();
+    EXPECT_FALSE(said.contains(Messages::text(QStringLiteral("str_scan_not_taken"))));
     EXPECT_TRUE(testutil::holdsFor([&] { return !closed; }, 20));
     EXPECT_TRUE(stub.requests("EsHandover/insertPettyCash").isEmpty());
     dialog->closeWith();
@@ -166,7 +190,7 @@ TEST_F(PettyCashDialogTest, AfterARefusedScanTheKeypadTypesAndNoCodeIsBooked)
         {PettyCashMode::PettyCash, "EsHandover/insertPettyCash", "pettyCash"},
         {PettyCashMode::HandOverAmount, "EsHandover/updateHandoverAmount", "handoverAmount"},
     };
-    const QString notTaken = Messages::text(QStringLiteral("str_scan_not_taken"));
+    const QString notTaken = Messages::text(QStringLiteral("str_scan_not_taken_amount"));
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         closed = false;
@@ -182,7 +206,7 @@ TEST_F(PettyCashDialogTest, AfterARefusedScanTheKeypadTypesAndNoCodeIsBooked)
         NumberKeyBoardWidget* keypad = dialog->keyboard();
         keyTime = timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), keyTime + 1000);
         EXPECT_EQ(dialog->textFieldController()->text(), QString());
-        EXPECT_EQ(toast(), notTaken);
+        EXPECT_TRUE(notice(dialog, true).contains(notTaken));
         keypad->onButtonClicked(QStringLiteral("1"));
         EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1"));
         keypad->onButtonClicked(NumberKeyBoardWidget::kDelete);
@@ -192,6 +216,7 @@ TEST_F(PettyCashDialogTest, AfterARefusedScanTheKeypadTypesAndNoCodeIsBooked)
         keyTime = timedkeys::scan(dialog->textField(), QStringLiteral("901234560077"),
                                   keyTime + QuantityScanCatcher::kBurstPauseMs);
         EXPECT_EQ(dialog->textFieldController()->text(), QString());
+        EXPECT_TRUE(notice(dialog, true).contains(notTaken));
         for (const char* key : {"5", "0", ".", "5"})
             keypad->onButtonClicked(QString::fromLatin1(key));
         EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("50.5"));

@@ -35,6 +35,7 @@ public:
 protected:
     QWidget* buildChildWidget() override;
     void initState() override;
+    const char* scanNoticeKey() const override { return "str_scan_not_taken_amount"; }
 
 private:
     void send(double amount);
