@@ -56,13 +56,12 @@ protected:
         writeMachineId("4f1c6d3a9b2e4c5d8e7f6a5b4c3d2e1f\n");
         SplashPage::setMachineIdPath(machineId);
         qputenv("KORVANE_API_BASE", stub.baseUrl().toUtf8());
-        SpUtil::init();
-        // The tests of one process share the preference file: none starts with a login
-        // that an earlier test remembered, nor with its printers (gone with it, their jobs
-        // would wait on them and toast into this test).
-        for (PrefKey key : {PrefKeys::userLoginInfo, PrefKeys::account, PrefKeys::lastLoginUserAccount,
-                            PrefKeys::accessToken, PrefKeys::isLogin, PrefKeys::ticketPrinterConfigrations})
-            SpUtil::remove(key);
+        // Each test has a preference file of its own, as a fresh process has: none starts with
+        // a login, a shop or printers an earlier test of this process left behind.
+        ASSERT_TRUE(dir.isValid());
+        SpUtil::resetForTests();
+        SpUtil::setFilePathOverride(dir.filePath(QStringLiteral("prefs.ini")));
+        ASSERT_TRUE(SpUtil::init());
         HttpManager::instance().init(stub.baseUrl());
         serveMerchant();
     }
@@ -74,6 +73,8 @@ protected:
         window.reset();
         // The window's widgets go by deleteLater.
         testutil::deliverPosted(2);
+        SpUtil::resetForTests();
+        SpUtil::setFilePathOverride({});
     }
 
     void writeMachineId(const QByteArray& text)
