@@ -59,6 +59,18 @@ protected:
         const Json value = object.is_object() ? object.value(key, Json()) : Json();
         return value.is_number() ? NumberUtil::money(value.get<double>()) : QString();
     }
+    // After the success card is closed: the receipt and the demo's newest sale read received and
+    // change as typed.
+    void expectPaperAndSale(const QString& received, const QString& change)
+    {
+        ASSERT_TRUE(waitForPrinted(receipt));
+        const QString paper = escpostext::render(receipt.allBytes());
+        EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), received) << paper.toStdString();
+        EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), change) << paper.toStdString();
+        const Json sale = newestOrder();
+        EXPECT_EQ(moneyIn(sale, "collection"), received) << sale.dump();
+        EXPECT_EQ(moneyIn(sale, "changes"), change) << sale.dump();
+    }
 };
 
 } // namespace
@@ -116,14 +128,8 @@ TEST_F(TypedAmountsWalk, ReceivedTypedInTheSecondShopIsWhatThePersonTyped)
         EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("5.00")))
             << labelText("changeAmount").toStdString();
         ASSERT_NO_FATAL_FAILURE(closeSuccess());
-        ASSERT_TRUE(waitForPrinted(receipt));
-        const QString paper = escpostext::render(receipt.allBytes());
-        EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), QStringLiteral("30.00")) << paper.toStdString();
-        EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), QStringLiteral("5.00")) << paper.toStdString();
-        const Json sale = newestOrder();
-        EXPECT_EQ(moneyIn(sale, "paidAmount"), QStringLiteral("25.00")) << sale.dump();
-        EXPECT_EQ(moneyIn(sale, "collection"), QStringLiteral("30.00")) << sale.dump();
-        EXPECT_EQ(moneyIn(sale, "changes"), QStringLiteral("5.00")) << sale.dump();
+        ASSERT_NO_FATAL_FAILURE(expectPaperAndSale(QStringLiteral("30.00"), QStringLiteral("5.00")));
+        EXPECT_EQ(moneyIn(newestOrder(), "paidAmount"), QStringLiteral("25.00"));
         ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
     }
 }
@@ -174,13 +180,7 @@ TEST_F(TypedAmountsWalk, TheReceivedAmountIsWhatThePersonTypedNeverAScan)
     ASSERT_NE(change, nullptr);
     EXPECT_TRUE(change->text().endsWith(QStringLiteral("22.00"))) << change->text().toStdString();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(waitForPrinted(receipt));
-    const QString paper = escpostext::render(receipt.allBytes());
-    EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), QStringLiteral("40.00")) << paper.toStdString();
-    EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), QStringLiteral("22.00")) << paper.toStdString();
-    const Json sale = newestOrder();
-    EXPECT_EQ(moneyIn(sale, "collection"), QStringLiteral("40.00")) << sale.dump();
-    EXPECT_EQ(moneyIn(sale, "changes"), QStringLiteral("22.00")) << sale.dump();
+    ASSERT_NO_FATAL_FAILURE(expectPaperAndSale(QStringLiteral("40.00"), QStringLiteral("22.00")));
 }
 
 // The no-code tile's amount takes the keyboard as it opens: "12.5" typed at a person's pace and
