@@ -97,6 +97,18 @@ protected:
         auto* badge = parkTile(retail)->findChild<QWidget*>(QStringLiteral("operationBadge"));
         return badge && badge->isVisible() ? badge->findChild<CommonTextLabel*>()->text() : QString();
     }
+
+    // Order pickup with one order parked: its card tapped, which takes the order back.
+    void takeBackTheParkedOrder(RetailPage* retail)
+    {
+        click(parkTile(retail));
+        auto* parked = dialog<HangOrderDialog>();
+        ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+        QWidget* card = nullptr;
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return (card = parked->findChild<QWidget*>(QStringLiteral("hangOrderCard"))); }));
+        click(card);
+    }
 };
 
 } // namespace
@@ -350,13 +362,7 @@ TEST_F(ParkedOrdersWalk, ASaleParkedAtExpiryKeepsItsMemberWithoutTheirPhone)
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     retail = retailOf(home);
     ASSERT_TRUE(testutil::waitUntil([&] { return parkedBadge(retail) == QStringLiteral("1"); }));
-    click(parkTile(retail));
-    auto* parked = dialog<HangOrderDialog>();
-    ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
-    QWidget* card = nullptr;
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return (card = parked->findChild<QWidget*>(QStringLiteral("hangOrderCard"))); }));
-    click(card);
+    ASSERT_NO_FATAL_FAILURE(takeBackTheParkedOrder(retail));
     ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
     MemberController* member = MemberController::current();
     ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); })) << toasts.join('|').toStdString();
@@ -406,13 +412,7 @@ TEST_F(ParkedOrdersWalk, AParkedMemberComesBackAfterARestartWhoeverSharesTheirDi
         cart->clean();
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && parkedBadge(retail) == QStringLiteral("1"); }));
 
-        click(parkTile(retail));
-        auto* parked = dialog<HangOrderDialog>();
-        ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
-        QWidget* card = nullptr;
-        ASSERT_TRUE(
-            testutil::waitUntil([&] { return (card = parked->findChild<QWidget*>(QStringLiteral("hangOrderCard"))); }));
-        click(card);
+        ASSERT_NO_FATAL_FAILURE(takeBackTheParkedOrder(retail));
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
         ASSERT_TRUE(testutil::waitUntil([&] { return member->loggedInId() == ids[i]; }))
             << toasts.join('|').toStdString();
