@@ -59,6 +59,20 @@ protected:
         const Json value = object.is_object() ? object.value(key, Json()) : Json();
         return value.is_number() ? NumberUtil::money(value.get<double>()) : QString();
     }
+    // The settlement of one scanned code, opened with its receipt switched on and every read
+    // answered; settle is null when it did not open.
+    void openSettlement(RetailPage* retail, const char* code, SettlementMainPage*& settle)
+    {
+        settle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(scanGoods(retail, code));
+        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+        settle = dialog<SettlementMainPage>();
+        ASSERT_NE(settle, nullptr);
+        if (!SettlementController::enablePrintTicketSwitch())
+            click(settle->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+        ASSERT_TRUE(allAnswered());
+    }
+
     // After the success card is closed: the receipt and the demo's newest sale read received and
     // change as typed.
     void expectPaperAndSale(const QString& received, const QString& change)
@@ -93,13 +107,8 @@ TEST_F(TypedAmountsWalk, ReceivedTypedInTheSecondShopIsWhatThePersonTyped)
     qint64 time = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560428"));
-        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
-        auto* settle = dialog<SettlementMainPage>();
-        ASSERT_NE(settle, nullptr);
-        if (!SettlementController::enablePrintTicketSwitch())
-            click(settle->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
-        ASSERT_TRUE(allAnswered());
+        SettlementMainPage* settle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openSettlement(retail, "6901234560428", settle));
         click(settle->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         auto* amounts = settle->findChild<SettleCommonPage*>();
         ASSERT_NE(amounts, nullptr);
@@ -142,13 +151,8 @@ TEST_F(TypedAmountsWalk, TheReceivedAmountIsWhatThePersonTypedNeverAScan)
 {
     RetailPage* retail = reachRetail(0);
     ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
-    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
-    auto* settle = dialog<SettlementMainPage>();
-    ASSERT_NE(settle, nullptr);
-    if (!SettlementController::enablePrintTicketSwitch())
-        click(settle->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
-    ASSERT_TRUE(allAnswered());
+    SettlementMainPage* settle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSettlement(retail, "6901234560077", settle));
     auto* amounts = settle->findChild<SettleCommonPage*>();
     ASSERT_NE(amounts, nullptr);
     SettleTextFieldController* received = amounts->collectionField();
